@@ -6,7 +6,7 @@
 // Integer to text in the radix (2 to 36, lower-case letters above 9). In
 // radix 10 a negative value gets a leading '-'; in any other radix the value
 // is written as its unsigned 32-bit pattern. The buffer must hold 33
-// characters (34 for _ltow's worst case is the same: 32 digits and a zero).
+// characters (32 binary digits and the terminating zero).
 // Returns the buffer. A radix outside 2 to 36 gives the empty text.
 wchar_t* _itow(int value, wchar_t* buffer, int radix);
 wchar_t* _ltow(long value, wchar_t* buffer, int radix);  // value taken as 32 bits
@@ -31,6 +31,6 @@ double _wtof(const wchar_t* text);
 // "0.3333333333333333"); zeros at the end of the fraction are dropped and the
 // point stays, except that a fixed number with 'digits' digits before the
 // point has no point. Infinities and NaN give "1.#INF", "-1.#INF" and
-// "1.#QNAN". digits is clamped to 1..17. The buffer must hold digits + 8
-// characters. Returns the buffer.
+// "1.#QNAN". digits below 1 count as 1, above 300 as 300. The buffer must
+// hold digits + 8 characters. Returns the buffer.
 char* _gcvt(double value, int digits, char* buffer);
