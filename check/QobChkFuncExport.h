@@ -1,0 +1,3 @@
+#pragma once
+// The module's architectural analysis functions (namespace QobChkFuncExport).
+// Each topic has its own header; this one brings them all in.

@@ -1,0 +1,15 @@
+#pragma once
+// printf-style formatting with the Windows C runtime's wide-format rules:
+// in a wide format "%s" and "%c" take wide arguments ("%S", "%hs" and "%hc"
+// take narrow ones), "%I64d" and "%I32d" give the integer width, and the
+// exponent of "%e" and "%g" has at least three digits ("1.000000e+020").
+
+#include <cstdarg>
+#include <string>
+
+namespace qob::win32 {
+
+std::wstring CrtFormatV(const wchar_t* format, std::va_list args);
+std::wstring CrtFormat(const wchar_t* format, ...);
+
+}  // namespace qob::win32

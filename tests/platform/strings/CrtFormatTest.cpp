@@ -1,0 +1,26 @@
+#include <gtest/gtest.h>
+
+#include "interfaces/win32/CrtFormat.h"
+
+using qob::win32::CrtFormat;
+
+TEST(CrtFormat, ExponentsHaveThreeDigits) {
+  struct Case { const wchar_t* format; double value; const wchar_t* expected; };
+  for (const Case& c : {Case{L"%e", 1e20, L"1.000000e+020"}, Case{L"%E", 5e-2, L"5.000000E-002"},
+                        Case{L"%g", 1e20, L"1e+020"}, Case{L"%g", 0.5, L"0.5"},
+                        Case{L"%15e", 1e20, L"  1.000000e+020"}, Case{L"%.3e", 1e100, L"1.000e+100"},
+                        Case{L"%g", 100.0, L"100"}, Case{L"%f", 2.5, L"2.500000"}}) {
+    EXPECT_EQ(CrtFormat(c.format, c.value), c.expected) << c.format;
+  }
+}
+
+TEST(CrtFormat, WindowsLengthAndTypeRules) {
+  EXPECT_EQ(CrtFormat(L"%I64d", static_cast<long long>(1) << 40), L"1099511627776");
+  EXPECT_EQ(CrtFormat(L"%I32d", -5), L"-5");
+  EXPECT_EQ(CrtFormat(L"%S|%C|%lc", "ab", 'c', L'd'), L"ab|c|d");
+  EXPECT_EQ(CrtFormat(L"%-4s|%4s|%.1s", L"ab", L"cd", L"ef"), L"ab  |  cd|e");
+  EXPECT_EQ(CrtFormat(L"%*d|%-*d|", 4, 7, 3, 8), L"   7|8  |");
+  EXPECT_EQ(CrtFormat(L"100%%"), L"100%");
+  EXPECT_EQ(CrtFormat(L"%s", static_cast<const wchar_t*>(nullptr)), L"(null)");
+  EXPECT_EQ(CrtFormat(L"%05.1f|%x|%X|%o", 3.14159, 255u, 255u, 8u), L"003.1|ff|FF|10");
+}
