@@ -158,7 +158,7 @@ inline constexpr std::uint16_t VARIANT_LOCALBOOL = 0x10;
 
 // Currency: a 64-bit integer scaled by 10,000.
 struct CY {
-  LONGLONG int64 = 0;
+  LONGLONG int64;
 };
 
 struct IUnknown;
