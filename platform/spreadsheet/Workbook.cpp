@@ -1,0 +1,335 @@
+#include "platform/spreadsheet/Workbook.h"
+
+#include <cmath>
+#include <filesystem>
+
+#include "platform/spreadsheet/NewWorkbook.h"
+#include "platform/spreadsheet/PartReaders.h"
+#include "platform/spreadsheet/SheetError.h"
+#include "platform/spreadsheet/SheetReader.h"
+#include "platform/spreadsheet/SheetWriter.h"
+#include "platform/spreadsheet/XmlSplice.h"
+#include "platform/spreadsheet/XmlText.h"
+
+namespace qob::spreadsheet {
+namespace {
+
+// Excel's limit on the text of one cell, in UTF-16 code units.
+constexpr std::size_t kMaxCellText = 32767;
+// The most cells one write fills (whole columns are 1048576 cells).
+constexpr std::uint64_t kMaxCellsPerWrite = std::uint64_t{1} << 24;
+
+std::size_t Utf16Length(std::string_view text) {
+  std::size_t n = 0;
+  for (unsigned char c : text) {
+    if ((c & 0xC0) != 0x80) ++n;
+    if (c >= 0xF0) ++n;  // a surrogate pair
+  }
+  return n;
+}
+
+std::string AbsolutePath(const std::string& path) {
+  std::error_code error;
+  auto absolute = std::filesystem::absolute(path, error);
+  return error ? path : absolute.lexically_normal().string();
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+std::string FolderOfPart(const std::string& part) {
+  auto slash = part.rfind('/');
+  return slash == std::string::npos ? std::string() : part.substr(0, slash + 1);
+}
+
+}  // namespace
+
+Workbook::~Workbook() = default;
+
+std::unique_ptr<Workbook> Workbook::Open(const std::string& path, const OpenOptions& options) {
+  std::unique_ptr<Workbook> book(new Workbook());
+  book->package_ = Package::Open(path);
+  book->path_ = AbsolutePath(path);
+  book->readOnly_ = options.readOnly;
+  book->maxInflatedBytes_ = options.maxInflatedBytes;
+  book->load(options);
+  return book;
+}
+
+std::unique_ptr<Workbook> Workbook::CreateNew(const std::string& name) {
+  std::unique_ptr<Workbook> book(new Workbook());
+  book->newName_ = name;
+  book->memoryParts_ = NewWorkbookParts();
+  book->workbookPart_ = "xl/workbook.xml";
+  book->styleKinds_ = {FormatKind::General};
+  book->sheets_.push_back(
+      std::make_unique<Worksheet>("Sheet1", "xl/worksheets/sheet1.xml", SheetType::Worksheet));
+  return book;
+}
+
+void Workbook::load(const OpenOptions& options) {
+  ReadBudget budget(options.maxInflatedBytes);
+  auto reader = [&](const std::string& part) {
+    return std::make_unique<XmlReader>(package_.stream(part, budget), part);
+  };
+  auto notAWorkbook = [&](const std::string& why) {
+    throw SheetError(SheetErrorKind::NotAWorkbook,
+                     "'" + path_ + "' is not a workbook: " + why + ".");
+  };
+
+  std::string workbookPart = "xl/workbook.xml";
+  if (auto rels = package_.find("_rels/.rels")) {
+    for (const Relationship& r : ReadRelationships(*reader(*rels), ""))
+      if (!r.external && IsRelationshipType(r.type, "officeDocument")) workbookPart = r.target;
+  }
+  auto storedWorkbook = package_.find(workbookPart);
+  if (!storedWorkbook) notAWorkbook("it has no workbook part");
+  workbookPart_ = *storedWorkbook;
+  WorkbookInfo info = ReadWorkbookPart(*reader(workbookPart_));
+  date1904_ = info.date1904;
+
+  std::vector<Relationship> rels;
+  if (auto relsPart = package_.find(RelationshipsPartOf(workbookPart_)))
+    rels = ReadRelationships(*reader(*relsPart), workbookPart_);
+
+  for (const Relationship& r : rels) {
+    if (r.external) continue;
+    if (IsRelationshipType(r.type, "styles")) {
+      if (auto part = package_.find(r.target)) styleKinds_ = ReadStyles(*reader(*part));
+    } else if (IsRelationshipType(r.type, "sharedStrings")) {
+      if (auto part = package_.find(r.target)) {
+        sharedStringsPart_ = *part;
+        ReadSharedStrings(*reader(*part), shared_);
+      }
+    }
+  }
+  sharedStored_ = shared_.size();
+
+  for (const SheetEntry& entry : info.sheets) {
+    const Relationship* rel = nullptr;
+    for (const Relationship& r : rels)
+      if (r.id == entry.relationshipId) rel = &r;
+    if (!rel || rel->external) notAWorkbook("the sheet '" + entry.name + "' has no part");
+    auto part = package_.find(rel->target);
+    if (!part) notAWorkbook("the part of the sheet '" + entry.name + "' is missing");
+    SheetType type = IsRelationshipType(rel->type, "worksheet") ? SheetType::Worksheet
+                     : IsRelationshipType(rel->type, "chartsheet") ? SheetType::Chart
+                                                                    : SheetType::Other;
+    auto sheet = std::make_unique<Worksheet>(entry.name, *part, type);
+    if (type == SheetType::Worksheet) {
+      ReadSheet(*reader(*part), *sheet, shared_.size());
+      sheet->cells().shrinkToFit();
+    }
+    sheets_.push_back(std::move(sheet));
+  }
+  shared_.shrinkToFit();
+}
+
+std::string Workbook::name() const {
+  if (path_.empty()) return newName_;
+  return std::filesystem::path(path_).filename().string();
+}
+
+bool Workbook::changed() const {
+  if (!memoryParts_.empty() || shared_.size() > sharedStored_) return true;
+  for (const auto& s : sheets_)
+    if (s->changed()) return true;
+  return false;
+}
+
+Worksheet* Workbook::findSheet(std::string_view name) {
+  for (const auto& s : sheets_)
+    if (EqualNoCase(s->name(), name)) return s.get();
+  return nullptr;
+}
+
+std::size_t Workbook::indexOf(const Worksheet& sheet) const {
+  for (std::size_t i = 0; i < sheets_.size(); ++i)
+    if (sheets_[i].get() == &sheet) return i;
+  return sheets_.size();
+}
+
+FormatKind Workbook::formatOf(std::uint32_t style) const {
+  return style < styleKinds_.size() ? styleKinds_[style] : FormatKind::General;
+}
+
+CellValue Workbook::value(const Worksheet& sheet, CellAddress address) const {
+  const Cell* cell = sheet.cells().find(address.row, address.column);
+  CellValue v;
+  if (!cell) return v;
+  v.hasFormula = cell->formula != 0;
+  switch (cell->kind) {
+    case CellKind::Blank: break;
+    case CellKind::Number:
+      v.type = CellValue::Type::Number;
+      v.number = cell->number;
+      v.format = formatOf(cell->style);
+      break;
+    case CellKind::SharedString:
+      v.type = CellValue::Type::Text;
+      v.text = shared_.at(cell->index);
+      break;
+    case CellKind::LocalString:
+      v.type = CellValue::Type::Text;
+      v.text = sheet.localStrings().at(cell->index);
+      break;
+    case CellKind::Boolean:
+      v.type = CellValue::Type::Boolean;
+      v.number = cell->number;
+      break;
+    case CellKind::Error:
+      v.type = CellValue::Type::Error;
+      v.error = static_cast<CellError>(cell->index);
+      break;
+  }
+  return v;
+}
+
+void Workbook::setValue(Worksheet& sheet, const CellRect& rect, const CellValue& value) {
+  if (sheet.type() != SheetType::Worksheet)
+    throw SheetError(SheetErrorKind::BadValue,
+                     "The sheet '" + sheet.name() + "' holds no cells that can be changed.");
+  CellStore& cells = sheet.cells();
+  if (value.type == CellValue::Type::Empty) {
+    std::vector<CellAddress> stored;
+    cells.forEachIn(rect, [&](std::uint32_t row, const Cell& c) { stored.push_back({row, c.column}); });
+    for (CellAddress a : stored) {
+      Cell& c = cells.at(a.row, a.column);
+      if (c.style == 0) {
+        cells.erase(a.row, a.column);
+      } else {
+        c.kind = CellKind::Blank;
+        c.formula = 0;
+      }
+    }
+    if (!stored.empty()) sheet.markChanged();
+    return;
+  }
+  if (rect.count() > kMaxCellsPerWrite)
+    throw SheetError(SheetErrorKind::BadValue,
+                     "Cannot fill " + std::to_string(rect.count()) + " cells at once.");
+
+  Cell model;
+  switch (value.type) {
+    case CellValue::Type::Number:
+      if (std::isfinite(value.number)) {
+        model.kind = CellKind::Number;
+        model.number = value.number;
+      } else {
+        model.kind = CellKind::Error;
+        model.index = static_cast<std::uint32_t>(CellError::Num);
+      }
+      break;
+    case CellValue::Type::Text:
+      if (Utf16Length(value.text) > kMaxCellText)
+        throw SheetError(SheetErrorKind::BadValue,
+                         "A cell holds at most 32767 characters.");
+      model.kind = CellKind::SharedString;
+      model.index = shared_.intern(value.text);
+      break;
+    case CellValue::Type::Boolean:
+      model.kind = CellKind::Boolean;
+      model.number = value.number != 0 ? 1 : 0;
+      break;
+    case CellValue::Type::Error:
+      model.kind = CellKind::Error;
+      model.index = static_cast<std::uint32_t>(value.error);
+      break;
+    case CellValue::Type::Empty: break;
+  }
+  for (std::uint32_t row = rect.first.row; row <= rect.last.row; ++row) {
+    for (std::uint32_t column = rect.first.column; column <= rect.last.column; ++column) {
+      Cell& c = cells.at(row, column);
+      c.kind = model.kind;
+      c.number = model.number;
+      c.index = model.index;
+      c.formula = 0;  // the style stays, as it does when a value is typed
+    }
+  }
+  sheet.markChanged();
+}
+
+std::string Workbook::readPart(const std::string& name, ReadBudget& budget) const {
+  auto memory = memoryParts_.find(name);
+  if (memory != memoryParts_.end()) return memory->second;
+  return package_.read(name, budget);
+}
+
+void Workbook::save() {
+  if (readOnly_)
+    throw SheetError(SheetErrorKind::ReadOnly,
+                     "'" + name() + "' is read-only. To save a copy, use SaveAs with a new name.");
+  if (path_.empty())
+    throw SheetError(SheetErrorKind::WriteFailed,
+                     "'" + name() + "' has no file yet. Use SaveAs to give it a name.");
+  writeTo(path_);
+}
+
+void Workbook::saveAs(const std::string& path) {
+  if (path.empty())
+    throw SheetError(SheetErrorKind::WriteFailed, "SaveAs needs a file name.");
+  writeTo(AbsolutePath(path));
+  readOnly_ = false;
+}
+
+void Workbook::writeTo(const std::string& path) {
+  ReadBudget budget(maxInflatedBytes_);
+  std::map<std::string, std::string> parts = memoryParts_;
+  for (const auto& sheet : sheets_)
+    if (sheet->changed() || memoryParts_.count(sheet->partName()))
+      parts[sheet->partName()] = SpliceSheet(readPart(sheet->partName(), budget), *sheet);
+
+  std::string sharedPart = sharedStringsPart_;
+  if (shared_.size() > sharedStored_) {
+    std::uint64_t references = 0;
+    for (const auto& sheet : sheets_)
+      for (const Row& row : sheet->cells().rows())
+        for (const Cell& c : row.cells) references += c.kind == CellKind::SharedString;
+    if (sharedPart.empty()) {
+      sharedPart = FolderOfPart(workbookPart_) + "sharedStrings.xml";
+      std::string empty =
+          "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+          "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"/>";
+      parts[sharedPart] = AppendSharedStrings(empty, shared_, 0, references);
+
+      std::string relsPart = RelationshipsPartOf(workbookPart_);
+      if (auto stored = package_.find(relsPart)) relsPart = *stored;
+      std::string rels = parts.count(relsPart) ? parts[relsPart] : readPart(relsPart, budget);
+      int n = 1;
+      while (rels.find("Id=\"rId" + std::to_string(n) + "\"") != std::string::npos) ++n;
+      InsertBeforeRootEnd(rels, "<Relationship Id=\"rId" + std::to_string(n) + "\" Type=\"" +
+                                    kSharedStringsRelationshipType +
+                                    "\" Target=\"sharedStrings.xml\"/>");
+      parts[relsPart] = rels;
+
+      std::string typesPart = "[Content_Types].xml";
+      if (auto stored = package_.find(typesPart)) typesPart = *stored;
+      std::string types = parts.count(typesPart) ? parts[typesPart] : readPart(typesPart, budget);
+      InsertBeforeRootEnd(types, "<Override PartName=\"/" + sharedPart + "\" ContentType=\"" +
+                                     kSharedStringsContentType + "\"/>");
+      parts[typesPart] = types;
+    } else {
+      parts[sharedPart] =
+          AppendSharedStrings(readPart(sharedPart, budget), shared_, sharedStored_, references);
+    }
+  }
+
+  package_.writeTo(path, parts);
+
+  package_ = Package::Open(path);
+  path_ = path;
+  sharedStringsPart_ = sharedPart;
+  sharedStored_ = shared_.size();
+  memoryParts_.clear();
+  for (const auto& sheet : sheets_) sheet->markSaved();
+}
+
+}  // namespace qob::spreadsheet

@@ -1,0 +1,88 @@
+#pragma once
+// A workbook: its sheets, shared strings and cell formats, read from an
+// .xlsx package or made new, and saved back so that only the parts that
+// changed are rewritten.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/spreadsheet/CellRef.h"
+#include "platform/spreadsheet/CellValue.h"
+#include "platform/spreadsheet/Package.h"
+#include "platform/spreadsheet/StringPool.h"
+#include "platform/spreadsheet/Worksheet.h"
+
+namespace qob::spreadsheet {
+
+struct OpenOptions {
+  bool readOnly = false;
+  // Inflated bytes a load may read from the package in all (zip bombs stop here).
+  std::uint64_t maxInflatedBytes = std::uint64_t{1} << 30;
+};
+
+class Workbook {
+ public:
+  // Throws SheetError: FileNotFound, NotAWorkbook, TooLarge.
+  static std::unique_ptr<Workbook> Open(const std::string& path, const OpenOptions& options = {});
+  // A workbook with one empty sheet "Sheet1" and no file yet; name is what
+  // Name reports until it is saved ("Book1").
+  static std::unique_ptr<Workbook> CreateNew(const std::string& name);
+
+  Workbook(const Workbook&) = delete;
+  Workbook& operator=(const Workbook&) = delete;
+  ~Workbook();
+
+  const std::string& path() const { return path_; }  // "" until saved
+  std::string name() const;                           // the file name, or the new workbook's name
+  bool readOnly() const { return readOnly_; }
+  bool changed() const;
+  bool date1904() const { return date1904_; }
+
+  std::size_t sheetCount() const { return sheets_.size(); }
+  Worksheet& sheet(std::size_t index) { return *sheets_.at(index); }  // from 0
+  const Worksheet& sheet(std::size_t index) const { return *sheets_.at(index); }
+  // By name, compared without case as sheet names are; nullptr when absent.
+  Worksheet* findSheet(std::string_view name);
+  std::size_t indexOf(const Worksheet& sheet) const;
+
+  CellValue value(const Worksheet& sheet, CellAddress cell) const;
+  // Every cell of rect gets the value; an Empty value removes the cells'
+  // contents (their formats stay). Formulas in those cells are dropped.
+  void setValue(Worksheet& sheet, const CellRect& rect, const CellValue& value);
+  FormatKind formatOf(std::uint32_t style) const;
+
+  // Throws SheetError: ReadOnly (nothing is written), WriteFailed.
+  void save();
+  // Writes to path and goes on with that file (read-only no more).
+  void saveAs(const std::string& path);
+
+  const StringPool& sharedStrings() const { return shared_; }
+
+ private:
+  Workbook() = default;
+  void load(const OpenOptions& options);
+  std::string readPart(const std::string& name, ReadBudget& budget) const;
+  std::map<std::string, std::string> changedParts() const;
+  void writeTo(const std::string& path);
+
+  Package package_;
+  std::string path_;
+  std::string newName_;
+  bool readOnly_ = false;
+  bool date1904_ = false;
+  std::uint64_t maxInflatedBytes_ = std::uint64_t{1} << 30;
+
+  std::string workbookPart_;
+  std::string sharedStringsPart_;  // "" when the package has none
+  std::vector<std::unique_ptr<Worksheet>> sheets_;
+  StringPool shared_;
+  std::uint32_t sharedStored_ = 0;  // how many shared strings the stored part holds
+  std::vector<FormatKind> styleKinds_;
+  std::map<std::string, std::string> memoryParts_;  // parts of a new workbook not yet written
+};
+
+}  // namespace qob::spreadsheet
