@@ -1,0 +1,11 @@
+// The calling thread's last error code.
+
+#include "interfaces/win32/LastError.h"
+
+namespace {
+thread_local DWORD lastError = ERROR_SUCCESS;
+}
+
+DWORD GetLastError() { return lastError; }
+
+void SetLastError(DWORD error) { lastError = error; }
