@@ -1,3 +1,5 @@
 #pragma once
 // The module's architectural analysis functions (namespace QobChkFuncExport).
 // Each topic has its own header; this one brings them all in.
+#include "check/TextFunctions.h"
+#include "check/ExtensionRecord.h"
