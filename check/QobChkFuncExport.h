@@ -2,4 +2,3 @@
 // The module's architectural analysis functions (namespace QobChkFuncExport).
 // Each topic has its own header; this one brings them all in.
 #include "check/TextFunctions.h"
-#include "check/ExtensionRecord.h"
