@@ -83,7 +83,7 @@ std::string EncodeCellText(std::string_view text) {
     if (c < 0x20 && c != '\t' && c != '\n') {
       AppendEscape(out, c);
     } else if (c == '_' && EscapeAt(text, i, code)) {
-      out += "_x005F";  // the underscore itself, then the rest stays literal
+      out += "_x005F_";  // the underscore itself; the rest stays literal
     } else if (c == 0xEF && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0xBF &&
                (static_cast<unsigned char>(text[i + 2]) == 0xBE ||
                 static_cast<unsigned char>(text[i + 2]) == 0xBF)) {
