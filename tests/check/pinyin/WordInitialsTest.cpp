@@ -1,5 +1,7 @@
 // GetWord1stLetter: the initials of a whole text.
 
+#include <stdexcept>
+
 #include <gtest/gtest.h>
 
 #include "check/QobChkFuncExport.h"
@@ -43,6 +45,20 @@ TEST(WordInitialsCodePage, FollowsTheAnsiCodePage) {
   QobChkFuncExport::GetWord1stLetter(L"A中b", initials);
   qob::win32::SetAnsiCodePage(previous);
   EXPECT_EQ(initials.str(), L"A?b");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WordInitialsCodePage, FailedConversionThrows) {
+  const UINT previous = qob::win32::SetAnsiCodePage(12345);  // no such code page
+  CString initials = L"old";
+  EXPECT_THROW(QobChkFuncExport::GetWord1stLetter(L"中国", initials), std::runtime_error);
+  // An empty text needs no conversion.
+  EXPECT_NO_THROW(QobChkFuncExport::GetWord1stLetter(L"", initials));
+  EXPECT_TRUE(initials.IsEmpty());
+  qob::win32::SetAnsiCodePage(previous);
 }
 
 }  // namespace
