@@ -14,10 +14,11 @@ inline constexpr double PolyBoolChordTol = 0.1;
 // Boolean operation of two closed outlines, nOperType as the host's boolean
 // types: 0 union, 1 intersection, 2 subtraction (a minus b). The result
 // polygons (closed, straight-edged: arcs flattened within PolyBoolChordTol)
-// are appended to result: outer outlines counter-clockwise, holes clockwise.
+// are appended to result, which should be an owning list (the new polygons
+// belong to it): outer outlines counter-clockwise, holes clockwise.
 // Outlines that merely touch along an edge unite into one. Returns non-zero
-// on success, 0 for an unknown operation or an outline with fewer than
-// 3 vertices (result unchanged).
+// on success, 0 for an unknown operation or an outline that encloses nothing
+// (fewer than 3 points once flattened; result unchanged).
 int PolyBoolOper(const TGGePoly2D& a, const TGGePoly2D& b, TDPtrList<TGGePoly2D>& result, int nOperType);
 
 // Splits every piece of the list at its intersections with the others

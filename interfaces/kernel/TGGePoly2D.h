@@ -9,6 +9,7 @@
 // PathArea is positive for a counter-clockwise outline.
 
 #include <memory>
+#include <vector>
 
 #include "interfaces/kernel/TADSGePointList.h"
 #include "interfaces/kernel/TGGeCurveSegment.h"
@@ -99,10 +100,9 @@ class TGGePoly2D : public TADSGePointList {
     double bulge = 0.0;
     int vis = 0;
   };
-  struct ChainDeleter {
-    void operator()(resbuf* rb) const;
-  };
   std::vector<NodeData> m_nodes;
   bool m_bClosed = false;
-  mutable std::unique_ptr<resbuf, ChainDeleter> m_chain;
+  // The last point chain handed out by Polygon (released with the host's
+  // result-buffer release); not copied with the polyline.
+  mutable std::shared_ptr<resbuf> m_chain;
 };

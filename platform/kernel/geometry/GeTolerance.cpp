@@ -1,0 +1,5 @@
+#include "interfaces/kernel/GeTolerance.h"
+
+namespace QobGeLib {
+int g_bFastCalMode = 0;
+}  // namespace QobGeLib
