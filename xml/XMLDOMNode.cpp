@@ -1,0 +1,159 @@
+// CXMLDOMNode: construction, comparison and navigation.
+
+#include <cwchar>
+#include <memory>
+
+#include "xml/XMLDOMFile.h"
+#include "xml/XMLInternal.h"
+
+using qob::xml::Catching;
+using qob::xmldom::Node;
+using qob::xmldom::NodeType;
+
+namespace {
+
+_auto_ptr<CXMLDOMNode> Handle(Node node) { return _auto_ptr<CXMLDOMNode>(new CXMLDOMNode(std::move(node))); }
+
+Node FirstElementFrom(Node node, bool forward) {
+  while (!node.IsNull() && !node.IsElement()) node = forward ? node.NextSibling() : node.PreviousSibling();
+  return node;
+}
+
+Node RootOf(const Node& node) {
+  if (node.IsNull()) return {};
+  return node.OwnerDocument().DocumentElement();
+}
+
+}  // namespace
+
+CXMLDOMNode::CXMLDOMNode() = default;
+CXMLDOMNode::CXMLDOMNode(Node node) : m_pNode(std::move(node)) {}
+CXMLDOMNode::CXMLDOMNode(const CXMLDOMNode& other) = default;
+CXMLDOMNode::~CXMLDOMNode() = default;
+
+CXMLDOMNode& CXMLDOMNode::operator=(const CXMLDOMNode& other) {
+  m_pNode = other.m_pNode;
+  return *this;
+}
+
+_auto_ptr<CXMLDOMNode> CXMLDOMNode::operator=(_auto_ptr<CXMLDOMNode> other) {
+  m_pNode = other.get() != nullptr ? other->m_pNode : Node();
+  return other;
+}
+
+bool CXMLDOMNode::operator==(const CXMLDOMNode& other) const { return m_pNode == other.m_pNode; }
+bool CXMLDOMNode::operator!=(const CXMLDOMNode& other) const { return !(*this == other); }
+
+Node CXMLDOMNode::GetNodePtr() const { return m_pNode; }
+
+bool CXMLDOMNode::HasChildNodes() {
+  return Catching(false, [&] {
+    for (Node child = m_pNode.FirstChild(); !child.IsNull(); child = child.NextSibling()) {
+      if (child.IsElement()) return true;
+    }
+    return false;
+  });
+}
+
+_auto_ptr<CXMLDOMNodes> CXMLDOMNode::GetChildrenNodes(const wchar_t* /*name*/) {
+  return _auto_ptr<CXMLDOMNodes>(new CXMLDOMNodes(m_pNode.ChildNodes()));
+}
+
+_auto_ptr<CXMLDOMNode> CXMLDOMNode::GetParentNode() { return Handle(m_pNode.Parent()); }
+
+_auto_ptr<CXMLDOMNode> CXMLDOMNode::GetFirstChildNode() { return Handle(FirstElementFrom(m_pNode.FirstChild(), true)); }
+
+_auto_ptr<CXMLDOMNode> CXMLDOMNode::GetLastChildNode() { return Handle(FirstElementFrom(m_pNode.LastChild(), false)); }
+
+_auto_ptr<CXMLDOMNode> CXMLDOMNode::GetNextSiblingNode() {
+  return Handle(FirstElementFrom(m_pNode.NextSibling(), true));
+}
+
+_auto_ptr<CXMLDOMNode> CXMLDOMNode::GetPrevSiblingNode() {
+  return Handle(FirstElementFrom(m_pNode.PreviousSibling(), false));
+}
+
+_auto_ptr<CXMLDOMNode> CXMLDOMNode::GetFirstSiblingNode() {
+  return Handle(FirstElementFrom(m_pNode.Parent().FirstChild(), true));
+}
+
+_auto_ptr<CXMLDOMNode> CXMLDOMNode::GetLastSiblingNode() {
+  return Handle(FirstElementFrom(m_pNode.Parent().LastChild(), false));
+}
+
+_auto_ptr<CXMLDOMNode> CXMLDOMNode::GetRoot() { return Handle(RootOf(m_pNode)); }
+
+bool CXMLDOMNode::IsRootNode(const _auto_ptr<CXMLDOMNode>& node) {
+  const Node other = node.get() != nullptr ? node->m_pNode : Node();
+  return other == RootOf(m_pNode);
+}
+
+int CXMLDOMNode::GetCurNodeLevel() {
+  const Node root = RootOf(m_pNode);
+  Node current = m_pNode;
+  int level = 0;
+  while (!(current == root)) {
+    Node parent = current.Parent();
+    if (parent.IsNull()) break;  // not below the root: stop at the top of its tree
+    current = std::move(parent);
+    ++level;
+  }
+  return level + 1;
+}
+
+int CXMLDOMNode::GetSiblingCount() {
+  const Node parent = m_pNode.Parent();
+  if (parent.IsNull()) return 0;
+  const Node first = FirstElementFrom(parent.FirstChild(), true);
+  const Node last = FirstElementFrom(parent.LastChild(), false);
+  if (first.IsNull() || last.IsNull()) return 0;
+  int count = 1;
+  for (Node node = first; !(node == last);) {
+    node = FirstElementFrom(node.NextSibling(), true);
+    if (node.IsNull()) return 0;
+    ++count;
+  }
+  return count;
+}
+
+wchar_t* CXMLDOMNode::GetNodeName() {
+  static qob::xml::TextBuffer buffer;
+  if (m_pNode.IsNull()) return nullptr;
+  return Catching<wchar_t*>(nullptr, [&] { return buffer.Store(m_pNode.Name()); });
+}
+
+bool CXMLDOMNode::GetNodeName(wchar_t* buffer) {
+  if (m_pNode.IsNull() || buffer == nullptr) return false;
+  return Catching(false, [&] {
+    const std::wstring name = m_pNode.Name();
+    std::wmemcpy(buffer, name.c_str(), name.size() + 1);
+    return true;
+  });
+}
+
+_auto_ptr<CXMLDOMNode> CXMLDOMNode::GetChildNode(const wchar_t* expression) {
+  if (expression == nullptr) return Handle(Node());
+  return Handle(Catching(Node(), [&] { return m_pNode.SelectSingleNode(expression); }));
+}
+
+_auto_ptr<CXMLDOMNode> CXMLDOMNode::GetChildNodeByPath(const wchar_t* path) {
+  if (path != nullptr && path[0] == L'/') ++path;
+  return GetChildNode(path);
+}
+
+bool CXMLDOMNode::_ParseXPath(const wchar_t* path, std::vector<wchar_t*>& names) {
+  static std::unique_ptr<wchar_t[]> storage;
+  if (path == nullptr || path[0] == L'\0') return false;
+  return Catching(false, [&] {
+    names.clear();
+    const std::size_t length = std::wcslen(path);
+    storage = std::make_unique<wchar_t[]>(length + 1);
+    std::wmemcpy(storage.get(), path, length + 1);
+    wchar_t* state = nullptr;
+    for (wchar_t* piece = std::wcstok(storage.get(), L" /", &state); piece != nullptr;
+         piece = std::wcstok(nullptr, L" /", &state)) {
+      names.push_back(piece);
+    }
+    return true;
+  });
+}
