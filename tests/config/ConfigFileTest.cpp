@@ -104,6 +104,12 @@ INSTANTIATE_TEST_SUITE_P(
         SectionCase{L"Order", {{L"B", L"2"}, {L"_", L"4"}, {L"a", L"3"}, {L"b", L"1"}}},
         SectionCase{L"Empty", {}}, SectionCase{L"Missing", {}}));
 
+TEST(GetKeysValues, NullSectionGivesAnEmptyMap) {
+  ConfigFolder folder;
+  CParaseCfgFile cfg(folder.Write("settings.ini", kSettings));
+  EXPECT_TRUE(cfg.GetKeysValues(nullptr).empty());
+}
+
 TEST(GetKeysValues, KeysOrderAsUtf16CodeUnits) {
   // U+20000 is a surrogate pair (0xD840 0xDC00) in UTF-16, so it orders
   // after U+4E2D and before U+FF21.
