@@ -3,7 +3,6 @@
 #include "interfaces/win32/Crt.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdint>

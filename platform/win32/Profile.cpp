@@ -3,7 +3,6 @@
 #include "interfaces/win32/Profile.h"
 
 #include <algorithm>
-#include <cwchar>
 #include <string>
 #include <vector>
 
