@@ -21,8 +21,18 @@ std::uint32_t TrailUnit(wchar_t ch) {
   return c >= 0x10000 ? 0xDC00 + ((c - 0x10000) & 0x3FF) : 0;
 }
 
-// The class library's whitespace for the argument-less trims.
-bool IsSpace(wchar_t ch) { return std::iswspace(static_cast<wint_t>(ch)) != 0; }
+// The class library's whitespace for the argument-less trims: what the
+// Windows runtime's iswspace counts, the ideographic space U+3000 included.
+bool IsSpace(wchar_t ch) {
+  switch (ch) {
+    case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x20:
+    case 0x85: case 0xA0: case 0x1680: case 0x2028: case 0x2029:
+    case 0x202F: case 0x205F: case 0x3000:
+      return true;
+    default:
+      return ch >= 0x2000 && ch <= 0x200A;
+  }
+}
 
 bool InSet(wchar_t ch, const wchar_t* set) { return set && std::wcschr(set, ch) && ch != 0; }
 

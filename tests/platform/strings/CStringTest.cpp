@@ -38,6 +38,8 @@ TEST(CString, TrimRemovesWhitespaceOrGivenCharacters) {
   EXPECT_STREQ(b.Trim(L'"'), L"quoted");
   CString c(L"[[x]]");
   EXPECT_STREQ(c.TrimLeft(L"[").TrimRight(L"]"), L"x");
+  CString wide(L"\x3000房间\x3000\xA0");
+  EXPECT_STREQ(wide.Trim(), L"房间");
   CString d(L"   ");
   EXPECT_TRUE(d.Trim().IsEmpty());
 }
