@@ -390,7 +390,11 @@ HRESULT RangeObject::Address(const DispArgs& args, VARIANT* result, EXCEPINFO* i
   if (FAILED(hr)) return hr;
   if (style != 1) return Raise(info, L"Only A1-style addresses are supported.");
   std::string text = FormatAddress(rect_, absoluteRow, absoluteColumn);
-  if (external) text = "[" + book().name() + "]" + sheet_->name() + "!" + text;
+  if (external) {
+    std::string full("[");
+    full.append(book().name()).append("]").append(sheet_->name()).append("!").append(text);
+    text = std::move(full);
+  }
   return SetResult(result, std::wstring_view(ToWide(text)));
 }
 

@@ -136,7 +136,8 @@ std::ptrdiff_t SetAttribute(std::string& xml, const TagSpan& tag, std::string_vi
     xml.replace(start, length, escaped);
     return static_cast<std::ptrdiff_t>(escaped.size()) - static_cast<std::ptrdiff_t>(length);
   }
-  std::string added = " " + std::string(name) + "=\"" + escaped + "\"";
+  std::string added(" ");
+  added.append(name).append("=\"").append(escaped).append("\"");
   std::size_t at = tag.end - (tag.selfClosing ? 2 : 1);
   xml.insert(at, added);
   return static_cast<std::ptrdiff_t>(added.size());
@@ -146,7 +147,8 @@ bool InsertBeforeRootEnd(std::string& xml, std::string_view content) {
   auto root = FindRootTag(xml);
   if (!root) return false;
   if (root->selfClosing) {
-    std::string opened = ">" + std::string(content) + "</" + root->qualifiedName + ">";
+    std::string opened(">");
+    opened.append(content).append("</").append(root->qualifiedName).append(">");
     xml.replace(root->end - 2, 2, opened);
     return true;
   }
