@@ -1,0 +1,134 @@
+// TExcelOperatorMuster: writing and reading cells.
+
+#include <cstdint>
+
+#include "excel/ExcelOperatorMuster.h"
+#include "interfaces/com/ComSupport.h"
+#include "interfaces/mfc/OleVariant.h"
+
+namespace {
+
+// The A1 reference of column letters and a row number.
+CString CellReference(const CString& column, int row) {
+  CString reference;
+  reference.Format(L"%s%d", column.GetString(), row);
+  return reference;
+}
+
+// The text of a cell value by its type; other types give no text.
+CString TextOfValue(const VARIANT& value) {
+  CString text;
+  switch (value.vt) {
+    case VT_I2:
+      text.Format(L"%d", static_cast<int>(value.iVal));
+      break;
+    case VT_I4:
+    case VT_INT:
+    case VT_UINT:
+      text.Format(L"%d", static_cast<int>(value.lVal));
+      break;
+    case VT_I8:
+    case VT_UI8:  // the low 32 bits
+      text.Format(L"%d", static_cast<int>(static_cast<std::uint32_t>(value.ullVal)));
+      break;
+    case VT_R4:
+      text.Format(L"%g", static_cast<double>(value.fltVal));
+      break;
+    case VT_R8:
+      text.Format(L"%g", value.dblVal);
+      break;
+    case VT_BSTR:
+      text = CString(value.bstrVal ? value.bstrVal : L"", static_cast<int>(SysStringLen(value.bstrVal)));
+      break;
+    case VT_LPSTR:
+    case VT_LPWSTR: {
+      _variant_t converted;
+      const HRESULT hr = VariantChangeType(&converted, &value, 0, VT_BSTR);
+      if (FAILED(hr)) _com_issue_error(hr);
+      text = CString(converted.bstrVal ? converted.bstrVal : L"",
+                     static_cast<int>(SysStringLen(converted.bstrVal)));
+      break;
+    }
+    default:  // empty, null, logical, date, currency, error, objects, arrays, ...
+      break;
+  }
+  return text;
+}
+
+}  // namespace
+
+LPDISPATCH TExcelOperatorMuster::TakeRange(const wchar_t* corner1, const wchar_t* corner2) {
+  const COleVariant first(corner1);
+  const COleVariant second(corner2 ? corner2 : corner1);
+  return m_Sheet.GetRange(first, second);
+}
+
+int TExcelOperatorMuster::WriteValue(const VARIANT& value, const wchar_t* corner1,
+                                     const wchar_t* corner2) {
+  if (!corner1 || !m_Sheet.m_lpDispatch) return 0;
+  Ex_Range range(TakeRange(corner1, corner2));
+  range.SetValue(value);
+  return 1;
+}
+
+int TExcelOperatorMuster::WriteDataToExcelFile(const wchar_t* value, const wchar_t* corner1,
+                                               const wchar_t* corner2) {
+  if (!corner1) return 0;
+  const COleVariant text(value ? value : L"");
+  return WriteValue(text, corner1, corner2);
+}
+
+int TExcelOperatorMuster::WriteDataToExcelFile(int value, const wchar_t* corner1,
+                                               const wchar_t* corner2) {
+  if (!corner1) return 0;
+  if (value >= INT16_MIN && value <= INT16_MAX)
+    return WriteValue(COleVariant(static_cast<short>(value)), corner1, corner2);
+  // Beyond 16 bits the number goes whole, as a 32-bit integer.
+  return WriteValue(COleVariant(LONG{value}), corner1, corner2);
+}
+
+int TExcelOperatorMuster::WriteDataToExcelFile(double value, const wchar_t* corner1,
+                                               const wchar_t* corner2) {
+  if (!corner1) return 0;
+  return WriteValue(COleVariant(value), corner1, corner2);
+}
+
+int TExcelOperatorMuster::WriteDataToXls(const wchar_t* value, CString column, int row) {
+  if (row < 0) return 0;
+  const CString reference = CellReference(column, row);
+  return WriteDataToExcelFile(value, reference, reference);
+}
+
+int TExcelOperatorMuster::WriteDataToXls(int value, CString column, int row) {
+  if (row < 0) return 0;
+  const CString reference = CellReference(column, row);
+  return WriteDataToExcelFile(value, reference, reference);
+}
+
+int TExcelOperatorMuster::WriteDataToXls(double value, CString column, int row) {
+  if (row < 0) return 0;
+  const CString reference = CellReference(column, row);
+  return WriteDataToExcelFile(value, reference, reference);
+}
+
+int TExcelOperatorMuster::ReadDataFromExcelFile(CString& text, const wchar_t* corner1,
+                                                const wchar_t* corner2) {
+  if (!corner1) return 0;
+  if (!m_Sheet.m_lpDispatch) {
+    text.Empty();
+    return 0;
+  }
+  Ex_Range range(TakeRange(corner1, corner2));
+  COleVariant value;
+  VARIANT raw = range.GetValue();
+  value.Attach(raw);
+  text.Empty();
+  text = TextOfValue(value);
+  return text.IsEmpty() ? 0 : 1;
+}
+
+int TExcelOperatorMuster::ReadDataFromXls(CString& text, CString column, int row) {
+  if (row < 0) return 0;
+  const CString reference = CellReference(column, row);
+  return ReadDataFromExcelFile(text, reference, reference);
+}
