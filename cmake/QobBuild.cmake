@@ -26,6 +26,8 @@ function(qob_platform_library target kind)
     qob_empty_source(ARG_SOURCES)
   endif()
   add_library(${target} ${kind} ${ARG_SOURCES})
+  # Installed libraries find each other in their own folder.
+  set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN")
   target_include_directories(${target} PUBLIC
     $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
     $<INSTALL_INTERFACE:include/qob_common>)
