@@ -120,8 +120,8 @@ TEST(ExcelMembers, TheTableHasEveryMember) {
 TEST(ExcelMembers, EachMakesOneInvokeWithItsShape) {
   for (const MemberRow& row : MemberRows()) {
     SCOPED_TRACE(Label(row));
+    RecordingDispatch child;  // outlives the answer that refers to it
     RecordingDispatch object;
-    RecordingDispatch child;
     object.OnResult(row.dispid, AnswerFor(row.result, child));
     const ULONG childRefs = child.refs;
     {
@@ -169,6 +169,7 @@ TEST(ExcelMembers, ServerErrorsRaiseTheDispatchException) {
       EXPECT_EQ(e.m_strDescription, CString(L"refused"));
     }
     EXPECT_EQ(c.got, MemberCall::Got::Nothing);
+    object.calls.clear();  // the record refers to c's argument object
   }
 }
 
@@ -186,6 +187,7 @@ TEST(ExcelMembers, OtherFailuresRaiseTheComException) {
     } catch (const COleException& e) {
       EXPECT_EQ(e.m_sc, DISP_E_BADPARAMCOUNT);
     }
+    object.calls.clear();
   }
 }
 
@@ -207,6 +209,7 @@ TEST(ExcelMembers, ResultsThatCannotBeConvertedRaiseTheComException) {
     } catch (const COleException& e) {
       EXPECT_EQ(e.m_sc, DISP_E_TYPEMISMATCH);
     }
+    object.calls.clear();
   }
 }
 

@@ -1,0 +1,202 @@
+// The table reader and writer on real .xlsx workbooks through the
+// spreadsheet application ("excel.application"), checked with openpyxl.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "excel/ExcelOperatorMuster.h"
+#include "interfaces/com/ComApi.h"
+#include "tests/excel/PythonWorkbook.h"
+
+using qob::test::RunPython;
+using qob::test::ScratchFolder;
+using qob::test::Wide;
+
+namespace {
+
+// A workbook as a user would have made it: two sheets, styles, a date, a
+// merged range, a column width.
+const char kMakeStyledBook[] = R"(
+wb = openpyxl.Workbook()
+ws = wb.active
+ws.title = "Rooms"
+ws["A1"] = "Name"
+ws["A1"].font = openpyxl.styles.Font(bold=True, color="FF0000")
+ws["A1"].fill = openpyxl.styles.PatternFill("solid", fgColor="FFFF00")
+ws["B1"] = "Area"
+ws["A2"] = "Kitchen"
+ws["B2"] = 12.5
+ws["A3"] = "Hall"
+ws["B3"] = 7
+ws["C2"] = datetime.datetime(2024, 1, 15, 9, 30)
+ws["D2"] = True
+ws["A5"] = "\u4e2d\u6587"
+ws.merge_cells("E1:F1")
+ws.column_dimensions["A"].width = 30
+other = wb.create_sheet("Doors")
+other["A1"] = "Door"
+other["B1"] = 900
+wb.save(sys.argv[1])
+)";
+
+class ExcelWorkbook : public ::testing::Test {
+ protected:
+  void TearDown() override { EXPECT_EQ(qob::com::ThreadInitCount(), 0u); }
+  ScratchFolder folder;
+};
+
+std::string Bytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+TEST_F(ExcelWorkbook, WritesThroughTheClassAreInTheFile) {
+  const auto file = folder / "new.xlsx";
+  ASSERT_EQ(RunPython(folder, "openpyxl.Workbook().save(sys.argv[1])", file), "");
+  TExcelOperatorMuster excel;
+  excel.SetExcelFilePath(Wide(file).c_str());
+  ASSERT_EQ(excel.OpenExcelSheet(1, 0), 1);
+  EXPECT_EQ(excel.WriteDataToXls(L"\u95E8 x", L"B", 3), 1);
+  EXPECT_EQ(excel.WriteDataToXls(32767, L"C", 1), 1);
+  EXPECT_EQ(excel.WriteDataToXls(-32768, L"C", 2), 1);
+  EXPECT_EQ(excel.WriteDataToXls(100000, L"C", 3), 1);
+  EXPECT_EQ(excel.WriteDataToExcelFile(5.5, L"A1", L"B2"), 1);
+  EXPECT_EQ(excel.WriteDataToXls(L"never", L"D", -1), 0);
+  excel.CloseExcelSheet();
+
+  const std::string check = R"(
+ws = openpyxl.load_workbook(sys.argv[1]).active
+for ref in ["B3", "C1", "C2", "C3", "A1", "B1", "A2", "B2", "D1"]:
+    v = ws[ref].value
+    # Whole numbers may come back as int or float; the number must be exact.
+    if isinstance(v, float) and v.is_integer() and ref.startswith("C"):
+        v = int(v)
+    print(ref, type(v).__name__, v)
+)";
+  EXPECT_EQ(RunPython(folder, check, file),
+            "B3 str \u95E8 x\nC1 int 32767\nC2 int -32768\nC3 int 100000\n"
+            "A1 float 5.5\nB1 float 5.5\nA2 float 5.5\nB2 float 5.5\nD1 NoneType None\n");
+}
+
+TEST_F(ExcelWorkbook, ReadsAndModifiesAUsersWorkbookKeepingTheRest) {
+  const auto file = folder / "styled.xlsx";
+  ASSERT_EQ(RunPython(folder, kMakeStyledBook, file), "");
+  TExcelOperatorMuster excel;
+  excel.SetExcelFilePath(Wide(file).c_str());
+  ASSERT_EQ(excel.OpenExcelSheet(1, 0), 1);
+  CString text;
+  EXPECT_EQ(excel.ReadDataFromXls(text, L"A", 2), 1);
+  EXPECT_EQ(text, CString(L"Kitchen"));
+  EXPECT_EQ(excel.ReadDataFromXls(text, L"B", 2), 1);
+  EXPECT_EQ(text, CString(L"12.5"));
+  EXPECT_EQ(excel.ReadDataFromXls(text, L"B", 3), 1);
+  EXPECT_EQ(text, CString(L"7"));
+  EXPECT_EQ(excel.ReadDataFromXls(text, L"C", 2), 0);  // a date reads as empty text
+  EXPECT_TRUE(text.IsEmpty());
+  EXPECT_EQ(excel.ReadDataFromXls(text, L"D", 2), 0);  // a logical value too
+  EXPECT_EQ(excel.ReadDataFromXls(text, L"A", 4), 0);  // an empty cell
+  EXPECT_EQ(excel.ReadDataFromExcelFile(text, L"A5", nullptr), 1);
+  EXPECT_EQ(text, CString(L"\u4E2D\u6587"));
+  EXPECT_EQ(excel.ReadDataFromExcelFile(text, L"A1", L"B2"), 0);  // an array of values
+
+  EXPECT_EQ(excel.WriteDataToXls(L"Living", L"A", 2), 1);
+  EXPECT_EQ(excel.WriteDataToXls(30.25, L"B", 2), 1);
+  excel.CloseExcelSheet();
+
+  const std::string check = R"(
+wb = openpyxl.load_workbook(sys.argv[1])
+ws = wb["Rooms"]
+print(wb.sheetnames)
+print(ws["A2"].value, ws["B2"].value, ws["A3"].value, ws["B3"].value)
+print(ws["C2"].value, ws["D2"].value, ws["A5"].value)
+print(ws["A1"].font.b, ws["A1"].font.color.rgb, ws["A1"].fill.fgColor.rgb)
+print([str(r) for r in ws.merged_cells.ranges], ws.column_dimensions["A"].width)
+print(wb["Doors"]["A1"].value, wb["Doors"]["B1"].value)
+)";
+  EXPECT_EQ(RunPython(folder, check, file),
+            "['Rooms', 'Doors']\n"
+            "Living 30.25 Hall 7\n"
+            "2024-01-15 09:30:00 True \u4E2D\u6587\n"
+            "True 00FF0000 00FFFF00\n"
+            "['E1:F1'] 30.0\n"
+            "Door 900\n");
+}
+
+TEST_F(ExcelWorkbook, OpensTheSheetAtAPosition) {
+  const auto file = folder / "styled.xlsx";
+  ASSERT_EQ(RunPython(folder, kMakeStyledBook, file), "");
+  TExcelOperatorMuster excel;
+  excel.SetExcelFilePath(Wide(file).c_str());
+  ASSERT_EQ(excel.OpenExcelSheet(2, 1), 1);
+  CString text;
+  EXPECT_EQ(excel.ReadDataFromXls(text, L"B", 1), 1);
+  EXPECT_EQ(text, CString(L"900"));
+  EXPECT_EQ(excel.GetUserTableRowNum(), 1);
+  EXPECT_EQ(excel.GetUserTableColNum(), 2);
+  excel.CloseExcelSheet();
+}
+
+TEST_F(ExcelWorkbook, CountsTheUsedRangeWhereverItBegins) {
+  const auto file = folder / "table.xlsx";
+  const std::string make = R"(
+wb = openpyxl.Workbook()
+ws = wb.active
+for row in range(2, 6):
+    for col in range(2, 5):
+        ws.cell(row=row, column=col, value=row * 10 + col)
+wb.save(sys.argv[1])
+)";
+  ASSERT_EQ(RunPython(folder, make, file), "");
+  TExcelOperatorMuster excel;
+  excel.SetExcelFilePath(Wide(file).c_str());
+  ASSERT_EQ(excel.OpenExcelSheet(1, 1), 1);
+  EXPECT_EQ(excel.GetUserTableRowNum(), 4);  // B2:D5
+  EXPECT_EQ(excel.GetUserTableColNum(), 3);
+  CString text;
+  EXPECT_EQ(excel.ReadDataFromXls(text, L"D", 5), 1);
+  EXPECT_EQ(text, CString(L"54"));
+  excel.CloseExcelSheet();
+}
+
+TEST_F(ExcelWorkbook, ReadOnlyLeavesTheFileAsItWas) {
+  const auto file = folder / "styled.xlsx";
+  ASSERT_EQ(RunPython(folder, kMakeStyledBook, file), "");
+  const std::string before = Bytes(file);
+  TExcelOperatorMuster excel;
+  excel.SetExcelFilePath(Wide(file).c_str());
+  ASSERT_EQ(excel.OpenExcelSheet(1, 1), 1);
+  EXPECT_EQ(excel.WriteDataToXls(L"changed", L"A", 2), 1);
+  excel.CloseExcelSheet();
+  EXPECT_EQ(Bytes(file), before);
+}
+
+TEST_F(ExcelWorkbook, ExcelsErrorsReachTheCaller) {
+  const auto file = folder / "styled.xlsx";
+  ASSERT_EQ(RunPython(folder, kMakeStyledBook, file), "");
+  {
+    TExcelOperatorMuster excel;
+    excel.SetExcelFilePath(Wide(folder / "missing.xlsx").c_str());
+    EXPECT_THROW(excel.OpenExcelSheet(1, 0), COleDispatchException);
+    excel.CloseExcelSheet();  // ends what the opening began
+  }
+  {
+    TExcelOperatorMuster excel;
+    excel.SetExcelFilePath(Wide(file).c_str());
+    EXPECT_THROW(excel.OpenExcelSheet(3, 0), COleDispatchException);  // no third sheet
+    excel.CloseExcelSheet();
+  }
+  {
+    TExcelOperatorMuster excel;
+    excel.SetExcelFilePath(Wide(file).c_str());
+    ASSERT_EQ(excel.OpenExcelSheet(1, 1), 1);
+    CString text;
+    EXPECT_THROW(excel.ReadDataFromXls(text, L"", 0), COleDispatchException);  // not a reference
+    EXPECT_THROW(excel.WriteDataToXls(1, L"A", 0), COleDispatchException);
+    excel.CloseExcelSheet();
+  }
+}
