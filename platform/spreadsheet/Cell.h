@@ -30,7 +30,7 @@ struct Cell {
   double number = 0;           // Number, Boolean
   std::uint32_t index = 0;     // string index or CellError
   std::uint32_t style = 0;     // index into the workbook's cell formats (s attribute)
-  std::uint32_t formula = 0;   // 1-based index into the sheet's formulas, 0 none
+  std::uint32_t extras = 0;    // 1-based index into the sheet's CellExtras, 0 none
   std::uint16_t column = 0;    // 1-based
   CellKind kind = CellKind::Blank;
 };

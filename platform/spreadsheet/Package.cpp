@@ -135,8 +135,10 @@ std::string Package::read(const std::string& name, ReadBudget& budget) const {
   return bytes;
 }
 
-void Package::writeTo(const std::string& path,
-                      const std::map<std::string, std::string>& parts) const {
+void Package::writeTo(const std::string& path, const std::map<std::string, std::string>& parts,
+                      const std::set<std::string>& removed) const {
+  std::set<std::string> dropped;
+  for (const auto& name : removed) dropped.insert(Lower(name));
   static std::atomic<unsigned> counter{0};
   std::string temp = FolderOf(path) + "/." + BaseOf(path) + ".saving-" +
                      std::to_string(::getpid()) + "-" + std::to_string(counter++);
@@ -168,6 +170,7 @@ void Package::writeTo(const std::string& path,
       const char* stored = zip_get_name(archive_, static_cast<zip_uint64_t>(i), 0);
       if (!stored) continue;
       std::string name = stored;
+      if (dropped.count(Lower(name))) continue;
       auto replaced = parts.find(name);
       if (replaced != parts.end()) {
         addBuffer(name, replaced->second);

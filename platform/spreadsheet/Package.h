@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,9 @@ class Package {
   // Writes the package to path: the parts of this package in their order,
   // each replaced by parts[name] where given, then the parts that are new.
   // Throws SheetError(WriteFailed); the file at path is then unchanged.
-  void writeTo(const std::string& path, const std::map<std::string, std::string>& parts) const;
+  // Parts named in removed (compared without case) are left out.
+  void writeTo(const std::string& path, const std::map<std::string, std::string>& parts,
+               const std::set<std::string>& removed = {}) const;
 
  private:
   std::int64_t indexOf(const std::string& name) const;

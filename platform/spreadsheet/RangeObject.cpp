@@ -173,7 +173,7 @@ HRESULT RangeObject::Call(DISPID id, WORD flags, const DispArgs& args, VARIANT* 
       for (std::uint32_t r = rect_.first.row; r <= rect_.last.row && (all || !any); ++r)
         for (std::uint32_t c = rect_.first.column; c <= rect_.last.column && (all || !any); ++c) {
           const Cell* cell = sheet_->cells().find(r, c);
-          bool has = cell && cell->formula;
+          bool has = cell && sheet_->hasFormula(*cell);
           any = any || has;
           all = all && has;
         }

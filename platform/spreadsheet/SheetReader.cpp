@@ -104,10 +104,12 @@ class SheetParser {
     std::string refText, typeText = "n";
     std::uint32_t style = 0;
     bool badStyle = false;
-    xml_.forEachAttribute([&](std::string_view local, std::string_view, std::string_view v) {
+    CellExtras extras;
+    xml_.forEachAttribute([&](std::string_view local, std::string_view qname, std::string_view v) {
       if (local == "r") refText = v;
       else if (local == "s") badStyle = !ParseUnsigned(v, style);
       else if (local == "t") typeText = v;
+      else AppendAttribute(extras.cellAttributes, qname, v);
     });
     if (badStyle) xml_.fail("a cell format index is not a number");
     CellAddress address{row_ == 0 ? nextRow_ : row_, nextColumn_};
@@ -124,8 +126,6 @@ class SheetParser {
     bool hasValue = false;
     std::string inlineText;
     bool hasInline = false;
-    FormulaXml formula;
-    bool hasFormula = false;
     if (!xml_.isEmptyElement()) {
       int cellDepth = xml_.depth();
       while (xml_.next()) {
@@ -138,10 +138,10 @@ class SheetParser {
           hasValue = true;
         } else if (name == "f") {
           xml_.forEachAttribute([&](std::string_view, std::string_view qname, std::string_view v) {
-            AppendAttribute(formula.attributes, qname, v);
+            AppendAttribute(extras.formulaAttributes, qname, v);
           });
-          formula.text = xml_.readText();
-          hasFormula = true;
+          extras.formulaText = xml_.readText();
+          extras.hasFormula = true;
         } else if (name == "is") {
           inlineText = ReadStringItem(xml_);
           hasInline = true;
@@ -153,11 +153,11 @@ class SheetParser {
 
     Cell& cell = sheet_.cells().at(address.row, address.column);
     cell.style = style;
-    cell.formula = 0;
+    cell.extras = 0;
     cell.kind = CellKind::Blank;
-    if (hasFormula) {
-      sheet_.formulas().push_back(std::move(formula));
-      cell.formula = static_cast<std::uint32_t>(sheet_.formulas().size());
+    if (extras.hasFormula || !extras.cellAttributes.empty()) {
+      sheet_.extras().push_back(std::move(extras));
+      cell.extras = static_cast<std::uint32_t>(sheet_.extras().size());
     }
     if (typeText == "inlineStr") {
       if (hasInline || hasValue) {

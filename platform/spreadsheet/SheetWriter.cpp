@@ -83,6 +83,8 @@ class SheetDataWriter {
     AppendColumn(out_, cell.column);
     AppendUnsigned(out_, row);
     out_ += '"';
+    const CellExtras* extras = sheet_.extrasOf(cell);
+    const bool formula = extras && extras->hasFormula;
     if (cell.style) {
       out_ += " s=\"";
       AppendUnsigned(out_, cell.style);
@@ -91,7 +93,7 @@ class SheetDataWriter {
     const char* type = nullptr;
     switch (cell.kind) {
       case CellKind::SharedString: type = "s"; break;
-      case CellKind::LocalString: type = cell.formula ? "str" : "inlineStr"; break;
+      case CellKind::LocalString: type = formula ? "str" : "inlineStr"; break;
       case CellKind::Boolean: type = "b"; break;
       case CellKind::Error: type = "e"; break;
       default: break;
@@ -101,20 +103,20 @@ class SheetDataWriter {
       out_ += type;
       out_ += '"';
     }
-    if (cell.kind == CellKind::Blank && !cell.formula) {
+    if (extras) out_ += extras->cellAttributes;
+    if (cell.kind == CellKind::Blank && !formula) {
       out_ += "/>";
       return;
     }
     out_ += '>';
-    if (cell.formula) {
-      const FormulaXml& f = sheet_.formulas()[cell.formula - 1];
+    if (formula) {
       open("f");
-      out_ += f.attributes;
-      if (f.text.empty()) {
+      out_ += extras->formulaAttributes;
+      if (extras->formulaText.empty()) {
         out_ += "/>";
       } else {
         out_ += '>';
-        AppendXmlText(out_, f.text);
+        AppendXmlText(out_, extras->formulaText);
         close("f");
       }
     }
@@ -130,7 +132,7 @@ class SheetDataWriter {
       }
       case CellKind::LocalString: {
         std::string text = EncodeCellText(sheet_.localStrings().at(cell.index));
-        if (cell.formula) {
+        if (formula) {
           value([&] { AppendXmlText(out_, text); });
         } else {
           open("is");

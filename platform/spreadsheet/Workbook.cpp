@@ -45,6 +45,40 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+// The value of name in attributes written as ' name="value"'.
+std::optional<std::string> AttributeIn(std::string_view attributes, std::string_view name) {
+  std::string key = " " + std::string(name) + "=\"";
+  auto at = attributes.find(key);
+  if (at == std::string_view::npos) return std::nullopt;
+  auto start = at + key.size();
+  auto end = attributes.find('"', start);
+  if (end == std::string_view::npos) return std::nullopt;
+  return std::string(attributes.substr(start, end - start));
+}
+
+// Asks the next program that opens the workbook to calculate every formula
+// (calcPr fullCalcOnLoad), placing calcPr where the workbook part's order wants it.
+void RequestFullCalculation(std::string& workbook) {
+  if (auto calc = FindStartTag(workbook, "calcPr")) {
+    SetAttribute(workbook, *calc, "fullCalcOnLoad", "1");
+    return;
+  }
+  auto root = FindRootTag(workbook);
+  if (!root) return;
+  for (const char* before : {"definedNames", "externalReferences", "functionGroups", "sheets"}) {
+    auto tag = FindStartTag(workbook, before);
+    if (!tag) continue;
+    std::size_t at = tag->end;
+    if (!tag->selfClosing) {
+      auto end = FindEndTag(workbook, tag->qualifiedName, tag->end);
+      if (!end) return;
+      at = end->end;
+    }
+    workbook.insert(at, "<" + root->prefix() + "calcPr fullCalcOnLoad=\"1\"/>");
+    return;
+  }
+}
+
 std::string FolderOfPart(const std::string& part) {
   auto slash = part.rfind('/');
   return slash == std::string::npos ? std::string() : part.substr(0, slash + 1);
@@ -104,6 +138,8 @@ void Workbook::load(const OpenOptions& options) {
     if (r.external) continue;
     if (IsRelationshipType(r.type, "styles")) {
       if (auto part = package_.find(r.target)) styleKinds_ = ReadStyles(*reader(*part));
+    } else if (IsRelationshipType(r.type, "calcChain")) {
+      if (auto part = package_.find(r.target)) calcChainPart_ = *part;
     } else if (IsRelationshipType(r.type, "sharedStrings")) {
       if (auto part = package_.find(r.target)) {
         sharedStringsPart_ = *part;
@@ -127,6 +163,7 @@ void Workbook::load(const OpenOptions& options) {
     if (type == SheetType::Worksheet) {
       ReadSheet(*reader(*part), *sheet, shared_.size());
       sheet->cells().shrinkToFit();
+      for (const CellExtras& extras : sheet->extras()) hasFormulas_ = hasFormulas_ || extras.hasFormula;
     }
     sheets_.push_back(std::move(sheet));
   }
@@ -165,7 +202,7 @@ CellValue Workbook::value(const Worksheet& sheet, CellAddress address) const {
   const Cell* cell = sheet.cells().find(address.row, address.column);
   CellValue v;
   if (!cell) return v;
-  v.hasFormula = cell->formula != 0;
+  v.hasFormula = sheet.hasFormula(*cell);
   switch (cell->kind) {
     case CellKind::Blank: break;
     case CellKind::Number:
@@ -203,14 +240,15 @@ void Workbook::setValue(Worksheet& sheet, const CellRect& rect, const CellValue&
     cells.forEachIn(rect, [&](std::uint32_t row, const Cell& c) { stored.push_back({row, c.column}); });
     for (CellAddress a : stored) {
       Cell& c = cells.at(a.row, a.column);
+      dropExtras(sheet, c);
       if (c.style == 0) {
         cells.erase(a.row, a.column);
       } else {
         c.kind = CellKind::Blank;
-        c.formula = 0;
       }
     }
     if (!stored.empty()) sheet.markChanged();
+    orphanSharedFormulas(sheet);
     return;
   }
   if (rect.count() > kMaxCellsPerWrite)
@@ -251,10 +289,37 @@ void Workbook::setValue(Worksheet& sheet, const CellRect& rect, const CellValue&
       c.kind = model.kind;
       c.number = model.number;
       c.index = model.index;
-      c.formula = 0;  // the style stays, as it does when a value is typed
+      dropExtras(sheet, c);  // the style stays, as it does when a value is typed
     }
   }
   sheet.markChanged();
+  orphanSharedFormulas(sheet);
+}
+
+void Workbook::dropExtras(Worksheet& sheet, Cell& cell) {
+  if (!cell.extras) return;
+  const CellExtras& extras = sheet.extras()[cell.extras - 1];
+  if (extras.hasFormula) {
+    formulasRemoved_ = true;
+    // The first cell of a shared formula holds its text for the others.
+    if (AttributeIn(extras.formulaAttributes, "t") == "shared" &&
+        AttributeIn(extras.formulaAttributes, "ref")) {
+      if (auto group = AttributeIn(extras.formulaAttributes, "si")) orphanedGroups_.insert(*group);
+    }
+  }
+  cell.extras = 0;
+}
+
+void Workbook::orphanSharedFormulas(Worksheet& sheet) {
+  if (orphanedGroups_.empty()) return;
+  // Without the text of their group, the other cells keep their values only.
+  for (CellExtras& extras : sheet.extras()) {
+    if (!extras.hasFormula || !extras.formulaText.empty()) continue;
+    if (AttributeIn(extras.formulaAttributes, "t") != "shared") continue;
+    auto group = AttributeIn(extras.formulaAttributes, "si");
+    if (group && orphanedGroups_.count(*group)) extras.hasFormula = false;
+  }
+  orphanedGroups_.clear();
 }
 
 std::string Workbook::readPart(const std::string& name, ReadBudget& budget) const {
@@ -322,7 +387,33 @@ void Workbook::writeTo(const std::string& path) {
     }
   }
 
-  package_.writeTo(path, parts);
+  // Parts that the changes make stale: the calculation chain lists the
+  // formula cells, and cached formula results may no longer hold.
+  std::set<std::string> removed;
+  auto text = [&](const std::string& name) -> std::string& {
+    std::string stored = package_.find(name).value_or(name);
+    if (!parts.count(stored)) parts[stored] = readPart(stored, budget);
+    return parts[stored];
+  };
+  if (formulasRemoved_ && !calcChainPart_.empty()) {
+    removed.insert(calcChainPart_);
+    RemoveEmptyElements(text(RelationshipsPartOf(workbookPart_)), "Relationship", [](std::string_view tag) {
+      auto type = TagAttribute(tag, "Type");
+      return !type || !IsRelationshipType(*type, "calcChain");
+    });
+    std::string partName = "/" + calcChainPart_;
+    RemoveEmptyElements(text("[Content_Types].xml"), "Override", [&](std::string_view tag) {
+      auto name = TagAttribute(tag, "PartName");
+      return !name || !EqualNoCase(*name, partName);
+    });
+  }
+  bool cellsChanged = false;
+  for (const auto& sheet : sheets_) cellsChanged = cellsChanged || sheet->changed();
+  if (hasFormulas_ && cellsChanged) RequestFullCalculation(text(workbookPart_));
+
+  package_.writeTo(path, parts, removed);
+  if (!removed.empty()) calcChainPart_.clear();
+  formulasRemoved_ = false;
 
   package_ = Package::Open(path);
   path_ = path;

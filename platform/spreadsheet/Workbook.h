@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -68,6 +69,9 @@ class Workbook {
   std::string readPart(const std::string& name, ReadBudget& budget) const;
   std::map<std::string, std::string> changedParts() const;
   void writeTo(const std::string& path);
+  // Forgets a cell's formula and other extras before it gets a new value.
+  void dropExtras(Worksheet& sheet, Cell& cell);
+  void orphanSharedFormulas(Worksheet& sheet);
 
   Package package_;
   std::string path_;
@@ -83,6 +87,10 @@ class Workbook {
   std::uint32_t sharedStored_ = 0;  // how many shared strings the stored part holds
   std::vector<FormatKind> styleKinds_;
   std::map<std::string, std::string> memoryParts_;  // parts of a new workbook not yet written
+  std::string calcChainPart_;       // "" when the package has none
+  bool hasFormulas_ = false;        // some sheet stores a formula
+  bool formulasRemoved_ = false;    // a write replaced a formula since the last save
+  std::set<std::string> orphanedGroups_;  // shared formula groups that lost their first cell
 };
 
 }  // namespace qob::spreadsheet

@@ -12,11 +12,15 @@
 
 namespace qob::spreadsheet {
 
-// A cell's formula as stored: the attributes of its f element, as they
-// appear in the file (' t="shared" si="0"'), and its text.
-struct FormulaXml {
-  std::string attributes;
-  std::string text;
+// What a cell holds besides its value and format, as stored: its formula
+// (the attributes of its f element as they appear in the file, such as
+// ' t="shared" si="0"', and its text) and the c element's other attributes
+// (' cm="1"'). All of it goes when a new value is put into the cell.
+struct CellExtras {
+  bool hasFormula = false;
+  std::string formulaAttributes;
+  std::string formulaText;
+  std::string cellAttributes;
 };
 
 enum class SheetType : std::uint8_t { Worksheet, Chart, Other };
@@ -36,8 +40,15 @@ class Worksheet {
   const CellStore& cells() const { return cells_; }
   StringPool& localStrings() { return localStrings_; }
   const StringPool& localStrings() const { return localStrings_; }
-  std::vector<FormulaXml>& formulas() { return formulas_; }
-  const std::vector<FormulaXml>& formulas() const { return formulas_; }
+  std::vector<CellExtras>& extras() { return extras_; }
+  const std::vector<CellExtras>& extras() const { return extras_; }
+  const CellExtras* extrasOf(const Cell& cell) const {
+    return cell.extras ? &extras_[cell.extras - 1] : nullptr;
+  }
+  bool hasFormula(const Cell& cell) const {
+    const CellExtras* e = extrasOf(cell);
+    return e && e->hasFormula;
+  }
   // Attributes of row elements other than r and spans (' ht="20" customHeight="1"').
   std::vector<std::string>& rowAttributes() { return rowAttributes_; }
   const std::vector<std::string>& rowAttributes() const { return rowAttributes_; }
@@ -53,7 +64,7 @@ class Worksheet {
   SheetType type_;
   CellStore cells_;
   StringPool localStrings_;
-  std::vector<FormulaXml> formulas_;
+  std::vector<CellExtras> extras_;
   std::vector<std::string> rowAttributes_;
   bool changed_ = false;
 };

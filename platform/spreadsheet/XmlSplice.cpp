@@ -143,6 +143,66 @@ std::ptrdiff_t SetAttribute(std::string& xml, const TagSpan& tag, std::string_vi
   return static_cast<std::ptrdiff_t>(added.size());
 }
 
+std::optional<std::string> TagAttribute(std::string_view tagText, std::string_view name) {
+  char quote = 0;
+  for (std::size_t i = 1; i < tagText.size(); ++i) {
+    char c = tagText[i];
+    if (quote) {
+      if (c == quote) quote = 0;
+      continue;
+    }
+    if (c == '"' || c == '\'') {
+      quote = c;
+      continue;
+    }
+    char before = tagText[i - 1];
+    if (before != ' ' && before != '\t' && before != '\n' && before != '\r') continue;
+    if (tagText.compare(i, name.size(), name) != 0) continue;
+    std::size_t j = i + name.size();
+    while (j < tagText.size() && (tagText[j] == ' ' || tagText[j] == '\t')) ++j;
+    if (j >= tagText.size() || tagText[j] != '=') continue;
+    ++j;
+    while (j < tagText.size() && (tagText[j] == ' ' || tagText[j] == '\t')) ++j;
+    if (j >= tagText.size() || (tagText[j] != '"' && tagText[j] != '\'')) return std::nullopt;
+    std::size_t end = tagText.find(tagText[j], j + 1);
+    if (end == std::string_view::npos) return std::nullopt;
+    std::string_view raw = tagText.substr(j + 1, end - j - 1);
+    std::string value;
+    for (std::size_t k = 0; k < raw.size(); ++k) {
+      static constexpr std::pair<std::string_view, char> kEntities[] = {
+          {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
+      bool replaced = false;
+      for (const auto& [entity, ch] : kEntities)
+        if (raw.compare(k, entity.size(), entity) == 0) {
+          value += ch;
+          k += entity.size() - 1;
+          replaced = true;
+          break;
+        }
+      if (!replaced) value += raw[k];
+    }
+    return value;
+  }
+  return std::nullopt;
+}
+
+int RemoveEmptyElements(std::string& xml, std::string_view localName,
+                        const std::function<bool(std::string_view)>& keep) {
+  int removed = 0;
+  std::size_t from = 0;
+  while (auto tag = FindStartTag(xml, localName, from)) {
+    std::string_view text(xml.data() + tag->begin, tag->end - tag->begin);
+    if (tag->selfClosing && !keep(text)) {
+      xml.erase(tag->begin, tag->end - tag->begin);
+      from = tag->begin;
+      ++removed;
+    } else {
+      from = tag->end;
+    }
+  }
+  return removed;
+}
+
 bool InsertBeforeRootEnd(std::string& xml, std::string_view content) {
   auto root = FindRootTag(xml);
   if (!root) return false;

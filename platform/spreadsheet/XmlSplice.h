@@ -5,6 +5,7 @@
 // when looking for tags.
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +33,15 @@ std::optional<TagSpan> FindRootTag(std::string_view xml);
 // Returns the change in length.
 std::ptrdiff_t SetAttribute(std::string& xml, const TagSpan& tag, std::string_view name,
                             std::string_view value);
+
+// The value of an attribute in a tag's text ('<x a="1"/>'), unescaped for
+// the five predefined entities; nullopt when the tag has none.
+std::optional<std::string> TagAttribute(std::string_view tagText, std::string_view name);
+
+// Removes every empty-element tag of that local name for which keep(tagText)
+// is false. Returns how many went.
+int RemoveEmptyElements(std::string& xml, std::string_view localName,
+                        const std::function<bool(std::string_view)>& keep);
 
 // Inserts content before the root's end tag; a root written as an empty-element
 // tag is opened and closed. False when the text has no root element.

@@ -98,11 +98,15 @@ TEST_F(WorkbookTest, SaveRewritesOnlyWhatChanged) {
   Parts after = ReadZip(path_);
   for (const auto& [name, bytes] : before) {
     ASSERT_TRUE(after.count(name)) << name;
-    if (name != "xl/worksheets/sheet1.xml" && name != "xl/sharedStrings.xml") {
+    if (name != "xl/worksheets/sheet1.xml" && name != "xl/sharedStrings.xml" &&
+        name != "xl/workbook.xml") {
       EXPECT_EQ(after[name], bytes) << name << " should be carried over unchanged";
     }
   }
   EXPECT_EQ(after.size(), before.size());
+  // The sheet has formulas whose cached results may be stale now.
+  EXPECT_NE(after["xl/workbook.xml"].find("</sheets><calcPr fullCalcOnLoad=\"1\"/></workbook>"),
+            std::string::npos);
   const std::string& sheet = after["xl/worksheets/sheet1.xml"];
   // What is outside the cells stays as it was.
   EXPECT_NE(sheet.find(R"(<mergeCells count="1"><mergeCell ref="D1:E1"/></mergeCells><drawing r:id="rId1"/></worksheet>)"), std::string::npos);
@@ -127,6 +131,52 @@ TEST_F(WorkbookTest, SaveRewritesOnlyWhatChanged) {
   EXPECT_EQ(At(*book, "Data", 2, 5).text, "xy");
   EXPECT_EQ(At(*book, "Data", 1, 3).text, " gamma\r");
   EXPECT_EQ(At(*book, "Other", 2, 2).number, 7);
+}
+
+TEST_F(WorkbookTest, ReplacedFormulasKeepThePackageConsistent) {
+  Parts parts = SampleWorkbook(
+      R"(<row r="1"><c r="A1"><v>1</v></c><c r="B1"><f t="shared" ref="B1:B3" si="0">A1*2</f><v>2</v></c></row>)"
+      R"(<row r="2"><c r="A2"><v>2</v></c><c r="B2"><f t="shared" si="0"/><v>4</v></c></row>)"
+      R"(<row r="3"><c r="A3"><v>3</v></c><c r="B3"><f t="shared" si="0"/><v>6</v></c>)"
+      R"(<c r="C3"><f t="shared" ref="C3:C4" si="1">A3</f><v>3</v></c></row>)"
+      R"(<row r="4"><c r="C4"><f t="shared" si="1"/><v>0</v></c><c r="D4" vm="1"><v>9</v></c></row>)");
+  parts["xl/calcChain.xml"] = R"(<calcChain xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><c r="B1" i="1"/></calcChain>)";
+  std::string& rels = parts["xl/_rels/workbook.xml.rels"];
+  rels.insert(rels.find("</Relationships>"),
+              R"(<Relationship Id="rId9" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/calcChain" Target="calcChain.xml"/>)");
+  std::string& types = parts["[Content_Types].xml"];
+  types.insert(types.find("</Types>"),
+               R"(<Override PartName="/xl/calcChain.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.calcChain+xml"/>)");
+  WriteZip(path_, parts);
+
+  // A value without a formula changes nothing about the chain.
+  {
+    auto book = Workbook::Open(path_);
+    book->setValue(book->sheet(0), {{1, 1}, {1, 1}}, CellValue::Number(5));
+    book->save();
+  }
+  EXPECT_TRUE(ReadZip(path_).count("xl/calcChain.xml"));
+
+  // Replacing the first cell of a shared formula: the chain goes, the other
+  // cells of the group keep their values, other groups and attributes stay.
+  {
+    auto book = Workbook::Open(path_);
+    book->setValue(book->sheet(0), {{1, 2}, {1, 2}}, CellValue::Number(10));
+    book->save();
+  }
+  Parts after = ReadZip(path_);
+  EXPECT_FALSE(after.count("xl/calcChain.xml"));
+  EXPECT_EQ(after["xl/_rels/workbook.xml.rels"].find("calcChain"), std::string::npos);
+  EXPECT_EQ(after["[Content_Types].xml"].find("calcChain"), std::string::npos);
+  const std::string& sheet = after["xl/worksheets/sheet1.xml"];
+  EXPECT_NE(sheet.find(R"(<c r="B2"><v>4</v></c>)"), std::string::npos) << sheet;
+  EXPECT_NE(sheet.find(R"(<c r="C4"><f t="shared" si="1"/><v>0</v></c>)"), std::string::npos);
+  EXPECT_NE(sheet.find(R"(<c r="D4" vm="1"><v>9</v></c>)"), std::string::npos);
+  auto book = Workbook::Open(path_);
+  EXPECT_EQ(At(*book, "Data", 1, 2).number, 10);
+  EXPECT_FALSE(At(*book, "Data", 3, 2).hasFormula);
+  EXPECT_EQ(At(*book, "Data", 3, 2).number, 6);
+  EXPECT_TRUE(At(*book, "Data", 3, 3).hasFormula);
 }
 
 TEST_F(WorkbookTest, PrefixedSheetAndMissingSharedStringsPart) {
