@@ -82,8 +82,14 @@ HRESULT VariantToCell(const VARIANT& in, bool date1904, CellValue& out) {
     case VT_EMPTY:
     case VT_NULL: out = CellValue::Empty(); break;
     case VT_BOOL: out = CellValue::Boolean(v->boolVal != VARIANT_FALSE); break;
-    case VT_DATE: out = CellValue::Number(v->date - (date1904 ? 1462 : 0)); break;
-    case VT_CY: out = CellValue::Number(static_cast<double>(v->cyVal.int64) / 10000.0); break;
+    case VT_DATE:
+      out = CellValue::Number(v->date - (date1904 ? 1462 : 0));
+      out.format = FormatKind::Date;
+      break;
+    case VT_CY:
+      out = CellValue::Number(static_cast<double>(v->cyVal.int64) / 10000.0);
+      out.format = FormatKind::Currency;
+      break;
     case VT_ERROR: {
       auto code = static_cast<std::uint32_t>(v->scode);
       CellError error = static_cast<CellError>(code & 0xFFFF);

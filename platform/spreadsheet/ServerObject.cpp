@@ -1,4 +1,5 @@
 #include <cwctype>
+#include <exception>
 #include <new>
 
 #include "platform/spreadsheet/DispatchSupport.h"
@@ -22,6 +23,13 @@ HRESULT ServerObject::InvokeMember(DISPID id, WORD flags, const DispArgs& args, 
   } catch (const std::bad_alloc&) {
     if (result) VariantClear(result);
     return Raise(info, L"Not enough memory.", E_OUTOFMEMORY);
+  } catch (const std::exception& error) {
+    // Nothing else may cross the automation boundary as a C++ exception.
+    if (result) VariantClear(result);
+    return Raise(info, ToWide(error.what()));
+  } catch (...) {
+    if (result) VariantClear(result);
+    return Raise(info, L"Unexpected error.", E_UNEXPECTED);
   }
 }
 

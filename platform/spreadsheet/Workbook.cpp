@@ -56,6 +56,44 @@ std::optional<std::string> AttributeIn(std::string_view attributes, std::string_
   return std::string(attributes.substr(start, end - start));
 }
 
+// Appends to the cell formats (cellXfs) one copy of each base format with
+// the new number format.
+template <class NewStyles>
+void AddCellFormats(std::string& styles, const NewStyles& added) {
+  auto list = FindStartTag(styles, "cellXfs");
+  if (!list || list->selfClosing)
+    throw SheetError(SheetErrorKind::NotAWorkbook, "The cell formats cannot be saved.");
+  auto listEnd = FindEndTag(styles, list->qualifiedName, list->end);
+  if (!listEnd) throw SheetError(SheetErrorKind::NotAWorkbook, "The cell formats cannot be saved.");
+  std::vector<std::string> existing;
+  std::size_t from = list->end;
+  while (auto xf = FindStartTag(styles, "xf", from)) {
+    if (xf->begin >= listEnd->begin) break;
+    std::size_t end = xf->end;
+    if (!xf->selfClosing) {
+      auto close = FindEndTag(styles, xf->qualifiedName, xf->end);
+      if (!close) break;
+      end = close->end;
+    }
+    existing.push_back(styles.substr(xf->begin, end - xf->begin));
+    from = end;
+  }
+  std::string items;
+  for (const auto& style : added) {
+    std::string xf = style.base < existing.size()
+                         ? existing[style.base]
+                         : "<" + list->prefix() + "xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>";
+    auto tag = FindRootTag(xf);
+    SetAttribute(xf, *tag, "numFmtId", std::to_string(style.numberFormat));
+    tag = FindRootTag(xf);
+    SetAttribute(xf, *tag, "applyNumberFormat", "1");
+    items += xf;
+  }
+  styles.insert(listEnd->begin, items);
+  list = FindStartTag(styles, "cellXfs");
+  SetAttribute(styles, *list, "count", std::to_string(existing.size() + added.size()));
+}
+
 // Asks the next program that opens the workbook to calculate every formula
 // (calcPr fullCalcOnLoad), placing calcPr where the workbook part's order wants it.
 void RequestFullCalculation(std::string& workbook) {
@@ -104,6 +142,7 @@ std::unique_ptr<Workbook> Workbook::CreateNew(const std::string& name) {
   book->memoryParts_ = NewWorkbookParts();
   book->workbookPart_ = "xl/workbook.xml";
   book->styleKinds_ = {FormatKind::General};
+  book->stylesPart_ = "xl/styles.xml";
   book->sheets_.push_back(
       std::make_unique<Worksheet>("Sheet1", "xl/worksheets/sheet1.xml", SheetType::Worksheet));
   return book;
@@ -137,7 +176,10 @@ void Workbook::load(const OpenOptions& options) {
   for (const Relationship& r : rels) {
     if (r.external) continue;
     if (IsRelationshipType(r.type, "styles")) {
-      if (auto part = package_.find(r.target)) styleKinds_ = ReadStyles(*reader(*part));
+      if (auto part = package_.find(r.target)) {
+        stylesPart_ = *part;
+        styleKinds_ = ReadStyles(*reader(*part));
+      }
     } else if (IsRelationshipType(r.type, "calcChain")) {
       if (auto part = package_.find(r.target)) calcChainPart_ = *part;
     } else if (IsRelationshipType(r.type, "sharedStrings")) {
@@ -283,9 +325,12 @@ void Workbook::setValue(Worksheet& sheet, const CellRect& rect, const CellValue&
       break;
     case CellValue::Type::Empty: break;
   }
+  const bool restyle = model.kind == CellKind::Number && value.format != FormatKind::General;
   for (std::uint32_t row = rect.first.row; row <= rect.last.row; ++row) {
     for (std::uint32_t column = rect.first.column; column <= rect.last.column; ++column) {
       Cell& c = cells.at(row, column);
+      if (restyle && formatOf(c.style) != value.format)
+        c.style = styleFor(c.style, value.format, value.number);
       c.kind = model.kind;
       c.number = model.number;
       c.index = model.index;
@@ -294,6 +339,20 @@ void Workbook::setValue(Worksheet& sheet, const CellRect& rect, const CellValue&
   }
   sheet.markChanged();
   orphanSharedFormulas(sheet);
+}
+
+std::uint32_t Workbook::styleFor(std::uint32_t base, FormatKind kind, double number) {
+  if (stylesPart_.empty() || styleKinds_.empty()) return base;  // no formats to derive from
+  // Built-in number formats: 14 a date, 22 a date with time, 7 currency.
+  std::uint32_t format = kind == FormatKind::Currency ? 7 : number == std::floor(number) ? 14 : 22;
+  auto key = std::make_pair(base, format);
+  auto found = derivedStyles_.find(key);
+  if (found != derivedStyles_.end()) return found->second;
+  auto index = static_cast<std::uint32_t>(styleKinds_.size());
+  styleKinds_.push_back(kind);
+  newStyles_.push_back({base, format});
+  derivedStyles_.emplace(key, index);
+  return index;
 }
 
 void Workbook::dropExtras(Worksheet& sheet, Cell& cell) {
@@ -407,12 +466,14 @@ void Workbook::writeTo(const std::string& path) {
       return !name || !EqualNoCase(*name, partName);
     });
   }
+  if (!newStyles_.empty()) AddCellFormats(text(stylesPart_), newStyles_);
   bool cellsChanged = false;
   for (const auto& sheet : sheets_) cellsChanged = cellsChanged || sheet->changed();
   if (hasFormulas_ && cellsChanged) RequestFullCalculation(text(workbookPart_));
 
   package_.writeTo(path, parts, removed);
   if (!removed.empty()) calcChainPart_.clear();
+  newStyles_.clear();
   formulasRemoved_ = false;
 
   package_ = Package::Open(path);

@@ -53,6 +53,8 @@ class Workbook {
   CellValue value(const Worksheet& sheet, CellAddress cell) const;
   // Every cell of rect gets the value; an Empty value removes the cells'
   // contents (their formats stay). Formulas in those cells are dropped.
+  // A Number whose format says Date or Currency gives cells that show no
+  // such format one that does, as typing a date does.
   void setValue(Worksheet& sheet, const CellRect& rect, const CellValue& value);
   FormatKind formatOf(std::uint32_t style) const;
 
@@ -86,6 +88,17 @@ class Workbook {
   StringPool shared_;
   std::uint32_t sharedStored_ = 0;  // how many shared strings the stored part holds
   std::vector<FormatKind> styleKinds_;
+  std::string stylesPart_;  // "" when the package has none
+  // Cell formats made for numbers given as dates or currency amounts: the
+  // format they derive from and their number format, added to the styles
+  // part on the next save; and which new format serves which old one.
+  struct NewStyle {
+    std::uint32_t base;
+    std::uint32_t numberFormat;
+  };
+  std::vector<NewStyle> newStyles_;
+  std::map<std::pair<std::uint32_t, std::uint32_t>, std::uint32_t> derivedStyles_;
+  std::uint32_t styleFor(std::uint32_t base, FormatKind kind, double number);
   std::map<std::string, std::string> memoryParts_;  // parts of a new workbook not yet written
   std::string calcChainPart_;       // "" when the package has none
   bool hasFormulas_ = false;        // some sheet stores a formula

@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include "platform/spreadsheet/DispatchSupport.h"
 #include "platform/spreadsheet/ServerObjects.h"
 
@@ -120,14 +122,16 @@ HRESULT WorkbooksObject::Open(const DispArgs& args, VARIANT* result, EXCEPINFO* 
   if (TextArgument(args, 4, password) && !password.empty())
     return Raise(info, L"Workbooks protected by a password cannot be opened.");
 
-  auto entry = std::make_shared<OpenBook>();
-  entry->book = Workbook::Open(path, options);  // SheetError becomes the dispatch exception
   // A workbook that is open already is handed out again, as the application does.
+  std::error_code error;
+  std::string full = std::filesystem::absolute(path, error).lexically_normal().string();
   for (const auto& open : app_->books)
-    if (open->book->path() == entry->book->path()) {
+    if (!error && open->book->path() == full) {
       app_->active = open;
       return ReturnObject(result, new WorkbookObject(app_, open));
     }
+  auto entry = std::make_shared<OpenBook>();
+  entry->book = Workbook::Open(path, options);  // SheetError becomes the dispatch exception
   app_->books.push_back(entry);
   app_->active = entry;
   return ReturnObject(result, new WorkbookObject(app_, entry));

@@ -237,6 +237,10 @@ TEST_F(DispatchTest, WritesAndSaves) {
     EXPECT_EQ(Invoke(Range(sheet, L"C1").get(), 0x6, kPut, {Short(32767)}).hr, S_OK);
     EXPECT_EQ(Invoke(Range(sheet, L"C2").get(), 0x6, kPut, {Short(-32768)}).hr, S_OK);
     EXPECT_EQ(Invoke(Range(sheet, L"C3").get(), 0x6, kPut, {_variant_t(true)}).hr, S_OK);
+    EXPECT_EQ(Invoke(Range(sheet, L"E1").get(), 0x6, kPut, {_variant_t(45000.0, VT_DATE)}).hr, S_OK);
+    Outcome date = Invoke(Range(sheet, L"E1").get(), 0x6, kGet);
+    EXPECT_EQ(date.result.vt, VT_DATE);
+    EXPECT_EQ(date.result.date, 45000.0);
     // Cells(row, column), then a value through the default member.
     Object cells = GetObject(sheet.get(), 0xEE);
     Object cell = GetObject(cells.get(), 0xAA, {_variant_t(LONG{7}), Text(L"D")});

@@ -70,6 +70,9 @@ TEST_F(InteropTest, OpenpyxlReadsWhatWasWritten) {
   book->setValue(sheet, {{3, 2}, {3, 2}}, CellValue::Text("中文"));
   book->setValue(sheet, {{5, 3}, {6, 4}}, CellValue::Number(5.5));
   book->setValue(sheet, {{7, 28}, {7, 28}}, CellValue::Text("line\nbreak"));
+  CellValue date = CellValue::Number(45352.5);
+  date.format = FormatKind::Date;
+  book->setValue(sheet, {{9, 5}, {9, 5}}, date);
   std::string path = folder_ + "/engine.xlsx";
   book->saveAs(path);
 
@@ -85,7 +88,8 @@ TEST_F(InteropTest, OpenpyxlReadsWhatWasWritten) {
             "Sheet1!D5 float 5.5\n"
             "Sheet1!C6 float 5.5\n"
             "Sheet1!D6 float 5.5\n"
-            "Sheet1!AB7 str 'line\\nbreak'\n");
+            "Sheet1!AB7 str 'line\\nbreak'\n"
+            "Sheet1!E9 datetime datetime.datetime(2024, 3, 1, 12, 0)\n");
 }
 
 TEST_F(InteropTest, ReadsWhatOpenpyxlWroteAndKeepsItsParts) {

@@ -179,6 +179,35 @@ TEST_F(WorkbookTest, ReplacedFormulasKeepThePackageConsistent) {
   EXPECT_TRUE(At(*book, "Data", 3, 3).hasFormula);
 }
 
+TEST_F(WorkbookTest, DatesAndAmountsGetAFormatThatShowsThem) {
+  Parts before = ReadZip(path_);
+  {
+    auto book = Workbook::Open(path_);
+    Worksheet& sheet = book->sheet(1);
+    CellValue date = CellValue::Number(45352.5);
+    date.format = FormatKind::Date;
+    CellValue amount = CellValue::Number(12.25);
+    amount.format = FormatKind::Currency;
+    book->setValue(sheet, {{1, 1}, {1, 2}}, date);
+    book->setValue(sheet, {{2, 1}, {2, 1}}, amount);
+    book->setValue(sheet, {{3, 1}, {3, 1}}, date);
+    book->sheet(1).cells().at(4, 1).style = 2;  // already a currency format: kept
+    book->setValue(sheet, {{4, 1}, {4, 1}}, amount);
+    book->save();
+  }
+  auto book = Workbook::Open(path_);
+  EXPECT_EQ(At(*book, "Other", 1, 1).format, FormatKind::Date);
+  EXPECT_EQ(At(*book, "Other", 1, 2).format, FormatKind::Date);
+  EXPECT_EQ(At(*book, "Other", 2, 1).format, FormatKind::Currency);
+  EXPECT_EQ(book->sheet(1).cells().find(1, 1)->style, 5u);  // one new format serves both cells
+  EXPECT_EQ(book->sheet(1).cells().find(3, 1)->style, 5u);
+  EXPECT_EQ(book->sheet(1).cells().find(4, 1)->style, 2u);
+  std::string styles = ReadZip(path_)["xl/styles.xml"];
+  EXPECT_NE(styles.find(R"(<xf numFmtId="22" applyNumberFormat="1"/><xf numFmtId="7" applyNumberFormat="1"/></cellXfs>)"),
+            std::string::npos) << styles;
+  EXPECT_NE(styles.find(R"(<cellXfs count="7">)"), std::string::npos);
+}
+
 TEST_F(WorkbookTest, PrefixedSheetAndMissingSharedStringsPart) {
   Parts parts = SampleWorkbook("");
   parts.erase("xl/sharedStrings.xml");
