@@ -377,6 +377,88 @@ TEST_F(DispatchTest, ClosedWorkbookDisconnectsItsObjects) {
   EXPECT_EQ(GetLong(GetObject(app_.get(), 0x23C).get(), 0x76), 0);
 }
 
+TEST_F(DispatchTest, RangeNavigation) {
+  Object book = Open();
+  Object sheet = Sheet(book, Short(1));
+  Object range = Range(sheet, L"B2:C4");
+  EXPECT_EQ(GetLong(range.get(), 0x101), 2);
+  EXPECT_EQ(GetLong(range.get(), 0xF0), 2);
+  EXPECT_EQ(GetLong(range.get(), 0x76), 6);
+  EXPECT_EQ(GetLong(GetObject(range.get(), 0x102).get(), 0x76), 3);
+  EXPECT_EQ(GetLong(GetObject(range.get(), 0xF1).get(), 0x76), 2);
+  auto address = [](IDispatch* r, std::vector<_variant_t> args = {}) {
+    Outcome out = Invoke(r, 0xEC, kGet, std::move(args));
+    EXPECT_EQ(out.hr, S_OK);
+    return std::wstring(out.result.vt == VT_BSTR && out.result.bstrVal ? out.result.bstrVal : L"");
+  };
+  EXPECT_EQ(address(range.get(), {_variant_t(false), _variant_t(false)}), L"B2:C4");
+  EXPECT_EQ(address(range.get(), {Missing(), Missing(), _variant_t(LONG{1}), _variant_t(true)}),
+            L"[book.xlsx]Data!$B$2:$C$4");
+  EXPECT_EQ(address(GetObject(range.get(), 0xAA, {_variant_t(LONG{3})}).get()), L"$B$3");
+  EXPECT_EQ(address(GetObject(range.get(), 0xAA, {_variant_t(LONG{2}), _variant_t(LONG{2})}).get()), L"$C$3");
+  Object rows = GetObject(range.get(), 0x102);
+  EXPECT_EQ(address(GetObject(rows.get(), 0xAA, {_variant_t(LONG{2})}).get()), L"$B$3:$C$3");
+  EXPECT_EQ(address(GetObject(range.get(), 0xFE, {_variant_t(LONG{1}), _variant_t(LONG{1})}).get()), L"$C$3:$D$5");
+  EXPECT_EQ(address(GetObject(range.get(), 0x100, {_variant_t(LONG{1}), _variant_t(LONG{1})}).get()), L"$B$2");
+  EXPECT_EQ(Invoke(range.get(), 0xFE, kGet, {_variant_t(LONG{-5}), Missing()}).hr, DISP_E_EXCEPTION);
+  EXPECT_EQ(address(GetObject(range.get(), 0xC5, {Text(L"A1"), Missing()}).get()), L"$B$2");
+
+  // Range(Cells(1, 1), Cells(3, 2)) and a reference naming the sheet.
+  Object cells = GetObject(sheet.get(), 0xEE);
+  Object a1 = GetObject(cells.get(), 0xAA, {_variant_t(LONG{1}), _variant_t(LONG{1})});
+  Object b3 = GetObject(cells.get(), 0xAA, {_variant_t(LONG{3}), _variant_t(LONG{2})});
+  Object corners = GetObject(sheet.get(), 0xC5, {_variant_t(a1.get()), _variant_t(b3.get())});
+  EXPECT_EQ(address(corners.get()), L"$A$1:$B$3");
+  EXPECT_EQ(address(Range(sheet, L"Data!C5").get()), L"$C$5");
+  EXPECT_EQ(Invoke(sheet.get(), 0xC5, kGet, {Text(L"Other!C5"), Missing()}).hr, DISP_E_EXCEPTION);
+
+  // Text of several cells: one text when all show it, else Null.
+  EXPECT_EQ(Invoke(Range(sheet, L"A1:B1").get(), 0x8A, kGet).result.vt, VT_NULL);
+  EXPECT_EQ(GetText(Range(sheet, L"F1:G2").get(), 0x8A), L"");
+  EXPECT_EQ(Invoke(Range(sheet, L"A1").get(), 0x10B, kGet).result.boolVal, VARIANT_FALSE);
+
+  Object active = GetObject(app_.get(), 0x134);
+  EXPECT_EQ(GetText(active.get(), 0x6E), L"book.xlsx");
+  Object books = GetObject(app_.get(), 0x23C);
+  EXPECT_TRUE(GetObject(books.get(), 0xAA, {Short(1)}));
+  EXPECT_EQ(Invoke(books.get(), 0xAA, kGet, {Short(2)}).scode, DISP_E_BADINDEX);
+}
+
+TEST_F(DispatchTest, ChartSheetsAreSheetsButNotWorksheets) {
+  test::Parts parts = SampleWorkbook("");
+  std::string& workbook = parts["xl/workbook.xml"];
+  workbook.insert(workbook.find("</sheets>"), R"(<sheet name="Chart1" sheetId="3" r:id="rId7"/>)");
+  std::string& rels = parts["xl/_rels/workbook.xml.rels"];
+  rels.insert(rels.find("</Relationships>"),
+              R"(<Relationship Id="rId7" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/chartsheet" Target="chartsheets/sheet1.xml"/>)");
+  parts["xl/chartsheets/sheet1.xml"] = R"(<chartsheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"/>)";
+  WriteZip(path_, parts);
+  Object book = Open();
+  EXPECT_EQ(GetLong(GetObject(book.get(), 0x1E5).get(), 0x76), 3);
+  EXPECT_EQ(GetLong(GetObject(book.get(), 0x1EE).get(), 0x76), 2);
+  Object chart = GetObject(GetObject(book.get(), 0x1E5).get(), 0xAA, {Short(3)});
+  EXPECT_EQ(GetText(chart.get(), 0x6E), L"Chart1");
+  Object cell = Range(chart, L"A1");
+  Outcome write = Invoke(cell.get(), 0x6, kPut, {_variant_t(1.0)});
+  EXPECT_EQ(write.hr, DISP_E_EXCEPTION);
+  EXPECT_EQ(Invoke(GetObject(book.get(), 0x1EE).get(), 0xAA, kGet, {Text(L"Chart1")}).scode, DISP_E_BADINDEX);
+}
+
+TEST_F(DispatchTest, DatesOfThe1904System) {
+  test::Parts parts = SampleWorkbook(R"(<row r="1"><c r="A1" s="1"><v>100</v></c></row>)");
+  std::string& workbook = parts["xl/workbook.xml"];
+  workbook.insert(workbook.find("<sheets>"), R"(<workbookPr date1904="1"/>)");
+  WriteZip(path_, parts);
+  Object book = Open();
+  Object sheet = Sheet(book, Short(1));
+  Outcome value = Invoke(Range(sheet, L"A1").get(), 0x6, kGet);
+  EXPECT_EQ(value.result.vt, VT_DATE);
+  EXPECT_EQ(value.result.date, 1562);  // 1904-04-10
+  EXPECT_EQ(Invoke(Range(sheet, L"A1").get(), 0x56C, kGet).result.dblVal, 100);
+  EXPECT_EQ(Invoke(Range(sheet, L"A2").get(), 0x6, kPut, {_variant_t(1562.0, VT_DATE)}).hr, S_OK);
+  EXPECT_EQ(Invoke(Range(sheet, L"A2").get(), 0x56C, kGet).result.dblVal, 100);
+}
+
 TEST_F(DispatchTest, NamesResolveToTheirIds) {
   Object book = Open();
   Object range = Range(Sheet(book, Short(1)), L"A1");
