@@ -43,7 +43,8 @@ class AcDbDictionary : public AcDbObject {
   Acad::ErrorStatus remove(const wchar_t* key);
   Acad::ErrorStatus remove(const wchar_t* key, AcDbObjectId& removedId);
   Acad::ErrorStatus remove(AcDbObjectId id);
-  Adesk::UInt32 numEntries() const { return static_cast<Adesk::UInt32>(m_entries.size()); }
+  // Entries whose object is erased do not count, and are not found.
+  Adesk::UInt32 numEntries() const;
   // The caller deletes the iterator.
   AcDbDictionaryIterator* newIterator() const;
 

@@ -44,8 +44,12 @@ class AcEdCommand : public AcRxObject {
   AcRxFunctionPtr functionAddr() const { return m_function; }
   int functionCode() const { return m_code; }
   HINSTANCE resourceHandle() const { return m_resource; }
+  // The module that registered the command (its load number; 0 for none).
+  unsigned long long moduleSerial() const { return m_module; }
 
  private:
+  friend class AcEdCommandStack;
+  unsigned long long m_module = 0;
   std::wstring m_group, m_global, m_local;
   Adesk::Int32 m_flags;
   AcRxFunctionPtr m_function;

@@ -42,6 +42,8 @@ class AcDbDynBlockReferenceProperty {
  public:
   AcDbDynBlockReferenceProperty() = default;
   AcDbDynBlockReferenceProperty(AcDbObjectId reference, AcDbDynBlockPropertyDef definition);
+  // For a reference that is not (yet) in a database.
+  AcDbDynBlockReferenceProperty(AcDbBlockReference* reference, AcDbDynBlockPropertyDef definition);
 
   AcDbObjectId blockId() const { return m_reference; }
   AcString propertyName() const { return AcString(m_definition.name); }
@@ -56,11 +58,13 @@ class AcDbDynBlockReferenceProperty {
   // eWasOpenedForWrite... and the other open errors of the reference.
   Acad::ErrorStatus setValue(const AcDbEvalVariant& value);
   bool operator==(const AcDbDynBlockReferenceProperty& other) const {
-    return m_reference == other.m_reference && m_definition.name == other.m_definition.name;
+    return m_reference == other.m_reference && m_object == other.m_object && m_definition.name == other.m_definition.name;
   }
 
  private:
+  AcDbBlockReference* reference() const;
   AcDbObjectId m_reference;
+  AcDbBlockReference* m_object = nullptr;
   AcDbDynBlockPropertyDef m_definition;
 };
 
@@ -69,6 +73,7 @@ using AcDbDynBlockReferencePropertyArray = AcArray<AcDbDynBlockReferenceProperty
 class AcDbDynBlockReference {
  public:
   explicit AcDbDynBlockReference(AcDbObjectId blockReference);
+  // Also for a reference outside a database (a copy being made).
   explicit AcDbDynBlockReference(AcDbBlockReference* blockReference);
 
   // True for a block definition with properties, an anonymous block that
@@ -84,5 +89,7 @@ class AcDbDynBlockReference {
   Acad::ErrorStatus resetBlock();
 
  private:
+  AcDbBlockReference* reference() const;
   AcDbObjectId m_reference;
+  AcDbBlockReference* m_object = nullptr;
 };

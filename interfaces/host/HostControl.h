@@ -14,6 +14,7 @@
 
 class AcApDocument;
 class AcDbDatabase;
+class AcDbEntity;
 
 namespace qob::host {
 
@@ -28,7 +29,6 @@ AcApDocument* CurrentDocument();
 // Convenience for tests: appends an entity to the model space of db (the
 // working database when null) and closes it; the null id on failure (the
 // entity is then deleted).
-class AcDbEntity;
 AcDbObjectId AddToModelSpace(AcDbEntity* entity, AcDbDatabase* db = nullptr);
 // Back to the start state: every drawing closed and one new empty one
 // open, UCS world, session variables at their defaults, command line,
