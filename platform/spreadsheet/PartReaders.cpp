@@ -169,9 +169,10 @@ std::string ReadStringItem(XmlReader& xml, bool* rich) {
   return DecodeCellText(text);
 }
 
-void ReadSharedStrings(XmlReader& xml, StringPool& pool) {
+void ReadSharedStrings(XmlReader& xml, StringPool& pool, CellBudget& budget) {
   while (xml.next()) {
     if (xml.type() != XmlReader::Element || xml.localName() != "si") continue;
+    budget.spend();
     bool rich = false;
     std::string text = ReadStringItem(xml, &rich);
     pool.append(text, !rich);

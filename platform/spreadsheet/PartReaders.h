@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/spreadsheet/CellBudget.h"
 #include "platform/spreadsheet/NumberFormat.h"
 #include "platform/spreadsheet/StringPool.h"
 #include "platform/spreadsheet/XmlReader.h"
@@ -42,7 +43,8 @@ WorkbookInfo ReadWorkbookPart(XmlReader& xml);
 std::vector<FormatKind> ReadStyles(XmlReader& xml);
 // Appends every si of the part to pool: plain text, rich runs joined,
 // phonetic runs left out. Rich entries are not reused for new texts.
-void ReadSharedStrings(XmlReader& xml, StringPool& pool);
+// Each text spends one item of budget.
+void ReadSharedStrings(XmlReader& xml, StringPool& pool, CellBudget& budget);
 // The text of an si or is element the reader is on (same rules).
 std::string ReadStringItem(XmlReader& xml, bool* rich = nullptr);
 

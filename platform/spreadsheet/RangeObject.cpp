@@ -257,6 +257,18 @@ HRESULT RangeObject::PutValue(const VARIANT& given, EXCEPINFO* info) {
   const VARIANT* value = &given;
   if (value->vt == (VT_VARIANT | VT_BYREF) && value->pvarVal) value = value->pvarVal;
   if (value->vt & VT_ARRAY) return PutArray(*value, info);
+  if (value->vt == VT_DISPATCH && value->pdispVal) {
+    // Another range: its values, one cell or many.
+    VARIANT other;
+    VariantInit(&other);
+    DISPPARAMS none{};
+    HRESULT hr = value->pdispVal->Invoke(DISPID_VALUE, IID_NULL, LOCALE_USER_DEFAULT,
+                                         DISPATCH_PROPERTYGET, &none, &other, nullptr, nullptr);
+    if (FAILED(hr)) return DISP_E_TYPEMISMATCH;
+    hr = other.vt == VT_DISPATCH ? DISP_E_TYPEMISMATCH : PutValue(other, info);
+    VariantClear(&other);
+    return hr;
+  }
   Workbook& book = this->book();
   CellValue cell;
   HRESULT hr = VariantToCell(*value, book.date1904(), cell);

@@ -45,8 +45,8 @@ std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
 
 class SheetParser {
  public:
-  SheetParser(XmlReader& xml, Worksheet& sheet, std::uint32_t sharedCount)
-      : xml_(xml), sheet_(sheet), sharedCount_(sharedCount) {}
+  SheetParser(XmlReader& xml, Worksheet& sheet, std::uint32_t sharedCount, CellBudget& budget)
+      : xml_(xml), sheet_(sheet), sharedCount_(sharedCount), budget_(budget) {}
 
   void run() {
     bool root = true;
@@ -76,6 +76,7 @@ class SheetParser {
 
  private:
   void readRow() {
+    budget_.spend();
     std::uint32_t number = nextRow_;
     std::string attributes;
     bool bad = false;
@@ -101,6 +102,7 @@ class SheetParser {
   }
 
   void readCell() {
+    budget_.spend();
     std::string refText, typeText = "n";
     std::uint32_t style = 0;
     bool badStyle = false;
@@ -204,6 +206,7 @@ class SheetParser {
   XmlReader& xml_;
   Worksheet& sheet_;
   std::uint32_t sharedCount_;
+  CellBudget& budget_;
   bool inSheetData_ = false;
   std::uint32_t row_ = 0;
   std::uint32_t nextRow_ = 1;
@@ -213,8 +216,8 @@ class SheetParser {
 
 }  // namespace
 
-void ReadSheet(XmlReader& xml, Worksheet& sheet, std::uint32_t sharedCount) {
-  SheetParser(xml, sheet, sharedCount).run();
+void ReadSheet(XmlReader& xml, Worksheet& sheet, std::uint32_t sharedCount, CellBudget& budget) {
+  SheetParser(xml, sheet, sharedCount, budget).run();
 }
 
 bool ParseIsoDate(std::string_view text, double& serial) {

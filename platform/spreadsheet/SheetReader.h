@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "platform/spreadsheet/CellBudget.h"
 #include "platform/spreadsheet/Worksheet.h"
 #include "platform/spreadsheet/XmlReader.h"
 
@@ -12,7 +13,8 @@ namespace qob::spreadsheet {
 
 // sharedCount is the number of shared strings; a cell that names a higher
 // one makes the part damaged.
-void ReadSheet(XmlReader& xml, Worksheet& sheet, std::uint32_t sharedCount);
+// Every row and cell read spends one item of budget.
+void ReadSheet(XmlReader& xml, Worksheet& sheet, std::uint32_t sharedCount, CellBudget& budget);
 
 // The serial number of an ISO 8601 date/time ("2024-03-01T12:00:00"), as
 // cells of type d store them; false when the text is no such date.

@@ -150,6 +150,7 @@ std::unique_ptr<Workbook> Workbook::CreateNew(const std::string& name) {
 
 void Workbook::load(const OpenOptions& options) {
   ReadBudget budget(options.maxInflatedBytes);
+  CellBudget cells(options.maxCells);
   auto reader = [&](const std::string& part) {
     return std::make_unique<XmlReader>(package_.stream(part, budget), part);
   };
@@ -185,7 +186,7 @@ void Workbook::load(const OpenOptions& options) {
     } else if (IsRelationshipType(r.type, "sharedStrings")) {
       if (auto part = package_.find(r.target)) {
         sharedStringsPart_ = *part;
-        ReadSharedStrings(*reader(*part), shared_);
+        ReadSharedStrings(*reader(*part), shared_, cells);
       }
     }
   }
@@ -203,7 +204,7 @@ void Workbook::load(const OpenOptions& options) {
                                                                     : SheetType::Other;
     auto sheet = std::make_unique<Worksheet>(entry.name, *part, type);
     if (type == SheetType::Worksheet) {
-      ReadSheet(*reader(*part), *sheet, shared_.size());
+      ReadSheet(*reader(*part), *sheet, shared_.size(), cells);
       sheet->cells().shrinkToFit();
       for (const CellExtras& extras : sheet->extras()) hasFormulas_ = hasFormulas_ || extras.hasFormula;
     }

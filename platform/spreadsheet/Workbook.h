@@ -23,6 +23,9 @@ struct OpenOptions {
   bool readOnly = false;
   // Inflated bytes a load may read from the package in all (zip bombs stop here).
   std::uint64_t maxInflatedBytes = std::uint64_t{1} << 30;
+  // Rows, cells and shared strings a load may create in all (about 1 GB of
+  // memory at most).
+  std::uint64_t maxCells = std::uint64_t{1} << 25;
 };
 
 class Workbook {

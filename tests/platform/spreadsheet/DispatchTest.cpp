@@ -296,6 +296,12 @@ TEST_F(DispatchTest, ArraysFillRanges) {
   Outcome beyond = Invoke(Range(sheet, L"F1").get(), 0x6, kGet);
   EXPECT_EQ(beyond.result.vt, VT_ERROR);
   EXPECT_EQ(beyond.result.scode, static_cast<SCODE>(0x800A07FAu));
+
+  // A range as the value: its values.
+  Object source = Range(sheet, L"D1", L"E2");
+  EXPECT_EQ(Invoke(Range(sheet, L"H1", L"I2").get(), 0x6, kPut, {_variant_t(source.get())}).hr, S_OK);
+  EXPECT_STREQ(Invoke(Range(sheet, L"I1").get(), 0x6, kGet).result.bstrVal, L"two");
+  EXPECT_EQ(Invoke(Range(sheet, L"I2").get(), 0x6, kGet).result.dblVal, 4.0);
 }
 
 TEST_F(DispatchTest, ErrorsAsTheApplicationRaisesThem) {

@@ -374,6 +374,28 @@ TEST_F(WorkbookTest, ZipBombStopsAtTheCap) {
   }
 }
 
+TEST_F(WorkbookTest, EmptyCellsStopAtTheCellLimit) {
+  // Empty cells cost four bytes each before compression.
+  std::string cells = "<row r=\"1\">";
+  for (int i = 0; i < 16000; ++i) cells += "<c/>";
+  cells += "</row>";
+  WriteZip(path_, SampleWorkbook(cells));
+  EXPECT_EQ(Workbook::Open(path_)->sheet(0).cells().cellCount(), 16000u);
+  try {
+    Workbook::Open(path_, {.maxCells = 10000});
+    FAIL() << "opened";
+  } catch (const SheetError& e) {
+    EXPECT_EQ(e.kind(), SheetErrorKind::TooLarge);
+  }
+  Parts parts = SampleWorkbook("");
+  std::string items;
+  for (int i = 0; i < 20000; ++i) items += "<si/>";
+  std::string& sst = parts["xl/sharedStrings.xml"];
+  sst.insert(sst.find("</sst>"), items);
+  WriteZip(path_, parts);
+  EXPECT_THROW(Workbook::Open(path_, {.maxCells = 10000}), SheetError);
+}
+
 TEST_F(WorkbookTest, FailedSaveLeavesTheFile) {
   auto book = Workbook::Open(path_);
   book->setValue(book->sheet(0), {{1, 1}, {1, 1}}, CellValue::Number(9));
