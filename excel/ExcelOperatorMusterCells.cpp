@@ -1,6 +1,9 @@
 // TExcelOperatorMuster: writing and reading cells.
 
 #include <cstdint>
+#include <cwchar>
+#include <iterator>
+#include <string>
 
 #include "excel/ExcelOperatorMuster.h"
 #include "interfaces/com/ComSupport.h"
@@ -10,9 +13,20 @@ namespace {
 
 // The A1 reference of column letters and a row number.
 CString CellReference(const CString& column, int row) {
-  CString reference;
-  reference.Format(L"%s%d", column.GetString(), row);
-  return reference;
+  wchar_t digits[16];  // as "%s%d" writes them
+  const int length = std::swprintf(digits, std::size(digits), L"%d", row);
+  std::wstring reference;
+  reference.reserve(static_cast<std::size_t>(column.GetLength()) + 16);
+  reference.append(column.GetString(), static_cast<std::size_t>(column.GetLength()));
+  reference.append(digits, static_cast<std::size_t>(length));
+  return CString(std::move(reference));
+}
+
+// An integer as "%d" writes it.
+CString DecimalText(int value) {
+  wchar_t digits[16];
+  const int length = std::swprintf(digits, std::size(digits), L"%d", value);
+  return CString(digits, length);
 }
 
 // The text of a cell value by its type; other types give no text.
@@ -20,16 +34,16 @@ CString TextOfValue(const VARIANT& value) {
   CString text;
   switch (value.vt) {
     case VT_I2:
-      text.Format(L"%d", static_cast<int>(value.iVal));
+      text = DecimalText(value.iVal);
       break;
     case VT_I4:
     case VT_INT:
     case VT_UINT:
-      text.Format(L"%d", static_cast<int>(value.lVal));
+      text = DecimalText(static_cast<int>(value.lVal));
       break;
     case VT_I8:
     case VT_UI8:  // the low 32 bits
-      text.Format(L"%d", static_cast<int>(static_cast<std::uint32_t>(value.ullVal)));
+      text = DecimalText(static_cast<int>(static_cast<std::uint32_t>(value.ullVal)));
       break;
     case VT_R4:
       text.Format(L"%g", static_cast<double>(value.fltVal));

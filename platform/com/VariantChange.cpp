@@ -389,6 +389,10 @@ HRESULT ConvertArray(SAFEARRAY* src, USHORT flags, VARTYPE elementType, VARIANT&
 
 HRESULT ConvertValue(const VARIANT& src, USHORT flags, VARTYPE vt, VARIANT& out, int depth) {
   VariantInit(&out);
+  // A value already of the type is copied as it is.
+  if (src.vt == vt && !(vt & (VT_BYREF | VT_ARRAY)) && vt != VT_LPSTR && vt != VT_LPWSTR &&
+      vt != VT_VARIANT && IsKnownBaseType(vt))
+    return CopyValue(out, src);
   VARIANT view;
   HRESULT hr = Dereference(src, view);
   if (FAILED(hr)) return hr;

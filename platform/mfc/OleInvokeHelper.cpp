@@ -2,6 +2,7 @@
 // parameter-type string and variable arguments.
 
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "interfaces/com/OleAuto.h"
@@ -16,19 +17,25 @@ class TemporaryStrings {
   TemporaryStrings(const TemporaryStrings&) = delete;
   TemporaryStrings& operator=(const TemporaryStrings&) = delete;
   ~TemporaryStrings() {
-    for (BSTR text : m_strings) SysFreeString(text);
+    for (std::size_t i = 0; i < m_count; ++i) SysFreeString(m_fixed[i]);
+    for (BSTR text : m_more) SysFreeString(text);
   }
   BSTR Make(const wchar_t* text) {
     if (!text) return nullptr;
-    m_strings.reserve(m_strings.size() + 1);
+    if (m_count == std::size(m_fixed)) m_more.reserve(m_more.size() + 1);
     BSTR made = SysAllocString(text);
     if (!made) AfxThrowMemoryException();
-    m_strings.push_back(made);
+    if (m_count < std::size(m_fixed))
+      m_fixed[m_count++] = made;
+    else
+      m_more.push_back(made);
     return made;
   }
 
  private:
-  std::vector<BSTR> m_strings;
+  BSTR m_fixed[8];
+  std::size_t m_count = 0;
+  std::vector<BSTR> m_more;
 };
 
 // The exception information of one call; frees its strings.
@@ -190,8 +197,14 @@ void COleDispatchDriver::InvokeHelperV(DISPID dwDispID, WORD wFlags, VARTYPE vtR
   const std::size_t count =
       pbParamInfo ? std::strlen(reinterpret_cast<const char*>(pbParamInfo)) : 0;
   TemporaryStrings strings;
-  // Invoke takes the arguments last first.
-  std::vector<VARIANT> arguments(count);
+  // Invoke takes the arguments last first. Most calls fit the fixed buffer.
+  VARIANT fixed[16];
+  std::vector<VARIANT> more;
+  VARIANT* arguments = fixed;
+  if (count > std::size(fixed)) {
+    more.resize(count);
+    arguments = more.data();
+  }
   std::va_list args;
   va_copy(args, argList);
   try {
@@ -205,7 +218,7 @@ void COleDispatchDriver::InvokeHelperV(DISPID dwDispID, WORD wFlags, VARTYPE vtR
 
   DISPPARAMS params;
   params.cArgs = static_cast<UINT>(count);
-  params.rgvarg = count ? arguments.data() : nullptr;
+  params.rgvarg = count ? arguments : nullptr;
   DISPID namedPut = DISPID_PROPERTYPUT;
   if ((wFlags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) && count > 0) {
     params.cNamedArgs = 1;
