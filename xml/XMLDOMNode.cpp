@@ -14,17 +14,62 @@ namespace {
 
 _auto_ptr<CXMLDOMNode> Handle(Node node) { return _auto_ptr<CXMLDOMNode>(new CXMLDOMNode(std::move(node))); }
 
-Node FirstElementFrom(Node node, bool forward) {
-  while (!node.IsNull() && !node.IsElement()) node = forward ? node.NextSibling() : node.PreviousSibling();
-  return node;
-}
-
 Node RootOf(const Node& node) {
   if (node.IsNull()) return {};
   return node.OwnerDocument().DocumentElement();
 }
 
+// Blocks of deleted node objects, reused by the next ones of this thread.
+class NodeStorage {
+ public:
+  NodeStorage() = default;
+  NodeStorage(const NodeStorage&) = delete;
+  NodeStorage& operator=(const NodeStorage&) = delete;
+  ~NodeStorage() {
+    for (void* block : m_free) ::operator delete(block);
+  }
+  void* Take() {
+    if (m_free.empty()) return ::operator new(sizeof(CXMLDOMNode));
+    void* block = m_free.back();
+    m_free.pop_back();
+    return block;
+  }
+  void Give(void* block) {
+    if (m_free.size() >= kKept) {
+      ::operator delete(block);
+      return;
+    }
+    m_free.push_back(block);
+  }
+
+ private:
+  static constexpr std::size_t kKept = 1024;
+  std::vector<void*> m_free;
+};
+
+NodeStorage& Storage() {
+  thread_local NodeStorage storage;
+  return storage;
+}
+
 }  // namespace
+
+void* CXMLDOMNode::operator new(std::size_t size) {
+  return size == sizeof(CXMLDOMNode) ? Storage().Take() : ::operator new(size);
+}
+
+void CXMLDOMNode::operator delete(void* block, std::size_t size) noexcept {
+  if (block == nullptr) return;
+  if (size != sizeof(CXMLDOMNode)) {
+    ::operator delete(block);
+    return;
+  }
+  try {
+    Storage().Give(block);
+  } catch (...) {
+    ::operator delete(block);
+  }
+}
 
 CXMLDOMNode::CXMLDOMNode() = default;
 CXMLDOMNode::CXMLDOMNode(Node node) : m_pNode(std::move(node)) {}
@@ -47,12 +92,7 @@ bool CXMLDOMNode::operator!=(const CXMLDOMNode& other) const { return !(*this ==
 Node CXMLDOMNode::GetNodePtr() const { return m_pNode; }
 
 bool CXMLDOMNode::HasChildNodes() {
-  return Catching(false, [&] {
-    for (Node child = m_pNode.FirstChild(); !child.IsNull(); child = child.NextSibling()) {
-      if (child.IsElement()) return true;
-    }
-    return false;
-  });
+  return m_pNode.HasElementChild();
 }
 
 _auto_ptr<CXMLDOMNodes> CXMLDOMNode::GetChildrenNodes(const wchar_t* /*name*/) {
@@ -61,24 +101,24 @@ _auto_ptr<CXMLDOMNodes> CXMLDOMNode::GetChildrenNodes(const wchar_t* /*name*/) {
 
 _auto_ptr<CXMLDOMNode> CXMLDOMNode::GetParentNode() { return Handle(m_pNode.Parent()); }
 
-_auto_ptr<CXMLDOMNode> CXMLDOMNode::GetFirstChildNode() { return Handle(FirstElementFrom(m_pNode.FirstChild(), true)); }
+_auto_ptr<CXMLDOMNode> CXMLDOMNode::GetFirstChildNode() { return Handle(m_pNode.FirstElementChild()); }
 
-_auto_ptr<CXMLDOMNode> CXMLDOMNode::GetLastChildNode() { return Handle(FirstElementFrom(m_pNode.LastChild(), false)); }
+_auto_ptr<CXMLDOMNode> CXMLDOMNode::GetLastChildNode() { return Handle(m_pNode.LastElementChild()); }
 
 _auto_ptr<CXMLDOMNode> CXMLDOMNode::GetNextSiblingNode() {
-  return Handle(FirstElementFrom(m_pNode.NextSibling(), true));
+  return Handle(m_pNode.NextElementSibling());
 }
 
 _auto_ptr<CXMLDOMNode> CXMLDOMNode::GetPrevSiblingNode() {
-  return Handle(FirstElementFrom(m_pNode.PreviousSibling(), false));
+  return Handle(m_pNode.PreviousElementSibling());
 }
 
 _auto_ptr<CXMLDOMNode> CXMLDOMNode::GetFirstSiblingNode() {
-  return Handle(FirstElementFrom(m_pNode.Parent().FirstChild(), true));
+  return Handle(m_pNode.Parent().FirstElementChild());
 }
 
 _auto_ptr<CXMLDOMNode> CXMLDOMNode::GetLastSiblingNode() {
-  return Handle(FirstElementFrom(m_pNode.Parent().LastChild(), false));
+  return Handle(m_pNode.Parent().LastElementChild());
 }
 
 _auto_ptr<CXMLDOMNode> CXMLDOMNode::GetRoot() { return Handle(RootOf(m_pNode)); }
@@ -104,12 +144,12 @@ int CXMLDOMNode::GetCurNodeLevel() {
 int CXMLDOMNode::GetSiblingCount() {
   const Node parent = m_pNode.Parent();
   if (parent.IsNull()) return 0;
-  const Node first = FirstElementFrom(parent.FirstChild(), true);
-  const Node last = FirstElementFrom(parent.LastChild(), false);
+  const Node first = parent.FirstElementChild();
+  const Node last = parent.LastElementChild();
   if (first.IsNull() || last.IsNull()) return 0;
   int count = 1;
   for (Node node = first; !(node == last);) {
-    node = FirstElementFrom(node.NextSibling(), true);
+    node = node.NextElementSibling();
     if (node.IsNull()) return 0;
     ++count;
   }

@@ -7,6 +7,7 @@
 // per operation: the next call of the same operation overwrites them. Copy
 // a text before calling that operation again.
 
+#include <cstddef>
 #include <vector>
 
 #include "interfaces/com/ComSupport.h"
@@ -29,6 +30,11 @@ class CXMLDOMNode {
   bool operator!=(const CXMLDOMNode& other) const;
 
   qob::xmldom::Node GetNodePtr() const;
+
+  // Node objects are created and deleted at every step of a walk; their
+  // storage is recycled per thread.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* block, std::size_t size) noexcept;
 
   // Navigation. The walking members step over everything that is not an
   // element.

@@ -55,14 +55,31 @@ enum class NodeType : int {
 class Document;
 class NodeList;
 
+// Whether the text is an XML name (element and attribute names).
+bool IsValidName(std::wstring_view name);
+
 class Node {
  public:
   Node() = default;
   Node(const Node& other) noexcept;
-  Node(Node&& other) noexcept;
+  Node(Node&& other) noexcept : m_node(other.m_node), m_state(other.m_state) {
+    other.m_node = nullptr;
+    other.m_state = nullptr;
+  }
   Node& operator=(const Node& other) noexcept;
-  Node& operator=(Node&& other) noexcept;
-  ~Node();
+  Node& operator=(Node&& other) noexcept {
+    if (this != &other) {
+      Node old(static_cast<Node&&>(*this));
+      m_node = other.m_node;
+      m_state = other.m_state;
+      other.m_node = nullptr;
+      other.m_state = nullptr;
+    }
+    return *this;
+  }
+  ~Node() {
+    if (m_node != nullptr) Release();
+  }
 
   bool IsNull() const { return m_node == nullptr; }
   explicit operator bool() const { return m_node != nullptr; }
@@ -88,6 +105,12 @@ class Node {
   Node PreviousSibling() const;
   NodeList ChildNodes() const;
   Document OwnerDocument() const;
+  // The same stepping over everything that is not an element.
+  Node FirstElementChild() const;
+  Node LastElementChild() const;
+  Node NextElementSibling() const;
+  Node PreviousElementSibling() const;
+  bool HasElementChild() const;
 
   // Attributes (only elements have them).
   int AttributeCount() const;
@@ -127,8 +150,11 @@ class Node {
   friend class Document;
   friend class NodeList;
   friend struct Access;
-  explicit Node(_xmlNode* node) noexcept;  // takes a new handle
+  void Release() noexcept;
+  explicit Node(_xmlNode* node) noexcept;               // takes a new handle
+  Node(_xmlNode* node, void* documentState) noexcept;   // the same, state known
   _xmlNode* m_node = nullptr;
+  void* m_state = nullptr;  // the book-keeping of the node's document
 };
 
 class NodeList {
@@ -147,15 +173,23 @@ class NodeList {
 
   int Length() const;
   Node Item(int index) const;  // null outside 0 .. Length() - 1
+  // The same counting only the elements of the list.
+  int ElementCount() const;
+  Node ElementAt(int index) const;
 
  private:
   friend class Node;
   friend class Document;
   enum class Kind { None, Children, Fixed };
   struct Cursor;
+  struct Fixed {
+    std::vector<Node> nodes;
+    std::vector<int> elements;  // positions of the elements, filled on first use
+    bool indexed = false;
+  };
   Kind m_kind = Kind::None;
   Node m_parent;                                  // Children: the live list's parent
-  std::shared_ptr<std::vector<Node>> m_fixed;     // Fixed: a selection
+  std::shared_ptr<Fixed> m_fixed;                 // Fixed: a selection
   std::shared_ptr<Cursor> m_cursor;               // Children: last position read
 };
 

@@ -7,18 +7,9 @@
 namespace qob::xmldom::detail {
 namespace {
 
-std::intptr_t& CountOf(xmlNodePtr node) {
-  static_assert(sizeof(void*) == sizeof(std::intptr_t));
-  return *reinterpret_cast<std::intptr_t*>(&node->_private);
-}
-
 xmlNodePtr TopOf(xmlNodePtr node) {
   while (node->parent != nullptr) node = node->parent;
   return node;
-}
-
-bool IsDocumentNode(xmlNodePtr node) {
-  return node->type == XML_DOCUMENT_NODE || node->type == XML_HTML_DOCUMENT_NODE;
 }
 
 // Whether any handle refers to the node, its attributes or its descendants.
@@ -65,19 +56,6 @@ void ReleaseDoc(xmlDocPtr doc) {
   xmlFreeDoc(doc);
 }
 
-// The document node's _private field holds the state, so handles to it
-// count on the document only.
-void RetainNode(xmlNodePtr node) {
-  if (!IsDocumentNode(node)) ++CountOf(node);
-  RetainDoc(node->doc);
-}
-
-void ReleaseNode(xmlNodePtr node) {
-  xmlDocPtr doc = node->doc;
-  if (!IsDocumentNode(node) && --CountOf(node) == 0) FreeIfUnused(node);
-  ReleaseDoc(doc);
-}
-
 void MarkFloating(xmlNodePtr node) {
   StateOf(node->doc)->floating.insert(node);
 }
@@ -86,11 +64,12 @@ void MarkAttached(xmlNodePtr node) {
   StateOf(node->doc)->floating.erase(node);
 }
 
-void FreeIfUnused(xmlNodePtr node) {
-  if (IsDocumentNode(node)) return;
+void FreeIfUnused(xmlNodePtr node) { FreeIfUnused(node, StateOf(node->doc)); }
+
+void FreeIfUnused(xmlNodePtr node, DocState* state) {
+  if (state->floating.empty() || IsDocumentNode(node)) return;  // nothing hangs outside the tree
   xmlNodePtr top = TopOf(node);
   if (IsDocumentNode(top) || InUse(top)) return;
-  DocState* state = StateOf(top->doc);
   if (state->floating.erase(top) == 0) return;  // not ours to free
   FreeTree(top);
 }

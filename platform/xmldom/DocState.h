@@ -26,8 +26,8 @@ void Adopt(xmlDocPtr doc);
 // Handle counting.
 void RetainDoc(xmlDocPtr doc);
 void ReleaseDoc(xmlDocPtr doc);
-void RetainNode(xmlNodePtr node);
-void ReleaseNode(xmlNodePtr node);
+inline void RetainNode(xmlNodePtr node, DocState* state);
+inline void ReleaseNode(xmlNodePtr node, DocState* state);
 
 // A node that now hangs in no tree: it is kept while a handle refers to it
 // or to one of its descendants, and freed when the last such handle goes.
@@ -37,6 +37,36 @@ void MarkAttached(xmlNodePtr node);
 // Frees the floating subtree that holds the node when no handle refers
 // into it any more.
 void FreeIfUnused(xmlNodePtr node);
+void FreeIfUnused(xmlNodePtr node, DocState* state);
 void Touch(xmlDocPtr doc);  // a tree edit happened
+
+// The count of node handles lives in the node's _private pointer field
+// (the document node's holds the state, so handles to it count on the
+// document only). The state is passed in so that a step of a walk touches
+// no more of the node than its first cache line.
+inline bool IsDocumentNode(xmlNodePtr node) {
+  return node->type == XML_DOCUMENT_NODE || node->type == XML_HTML_DOCUMENT_NODE;
+}
+inline std::intptr_t CountOf(xmlNodePtr node) { return reinterpret_cast<std::intptr_t>(node->_private); }
+inline void AddCount(xmlNodePtr node, std::intptr_t delta) {
+  node->_private = reinterpret_cast<void*>(CountOf(node) + delta);
+}
+
+inline void RetainNode(xmlNodePtr node, DocState* state) {
+  if (!IsDocumentNode(node)) AddCount(node, 1);
+  ++state->handles;
+}
+
+inline void ReleaseNode(xmlNodePtr node, DocState* state) {
+  if (!IsDocumentNode(node)) {
+    AddCount(node, -1);
+    if (CountOf(node) == 0 && !state->floating.empty()) FreeIfUnused(node, state);
+  }
+  if (state->handles == 1) {
+    ReleaseDoc(node->doc);
+  } else {
+    --state->handles;
+  }
+}
 
 }  // namespace qob::xmldom::detail

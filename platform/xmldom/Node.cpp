@@ -14,32 +14,34 @@ namespace qob::xmldom {
 using namespace detail;
 
 Node::Node(_xmlNode* node) noexcept : m_node(node) {
-  if (m_node != nullptr) RetainNode(m_node);
+  if (m_node != nullptr) {
+    m_state = StateOf(m_node->doc);
+    RetainNode(m_node, static_cast<DocState*>(m_state));
+  }
 }
 
-Node::Node(const Node& other) noexcept : Node(other.m_node) {}
+Node::Node(_xmlNode* node, void* documentState) noexcept : m_node(node) {
+  if (m_node != nullptr) {
+    m_state = documentState;
+    RetainNode(m_node, static_cast<DocState*>(m_state));
+  }
+}
 
-Node::Node(Node&& other) noexcept : m_node(other.m_node) { other.m_node = nullptr; }
+Node::Node(const Node& other) noexcept : Node(other.m_node, other.m_state) {}
 
 Node& Node::operator=(const Node& other) noexcept {
   if (m_node != other.m_node) {
     Node copy(other);
     std::swap(m_node, copy.m_node);
+    std::swap(m_state, copy.m_state);
   }
   return *this;
 }
 
-Node& Node::operator=(Node&& other) noexcept {
-  if (this != &other) {
-    Node old(std::move(*this));
-    m_node = other.m_node;
-    other.m_node = nullptr;
-  }
-  return *this;
-}
-
-Node::~Node() {
-  if (m_node != nullptr) ReleaseNode(m_node);
+void Node::Release() noexcept {
+  ReleaseNode(m_node, static_cast<DocState*>(m_state));
+  m_node = nullptr;
+  m_state = nullptr;
 }
 
 NodeType Node::Type() const {
@@ -114,27 +116,68 @@ bool Node::SetText(std::wstring_view text) {
 
 Node Node::Parent() const {
   if (m_node == nullptr || m_node->type == XML_ATTRIBUTE_NODE) return {};
-  return Node(m_node->parent);
+  return Node(m_node->parent, m_state);
 }
 
 Node Node::FirstChild() const {
   if (m_node == nullptr || !HasChildList(m_node)) return {};
-  return Node(m_node->children);
+  return Node(m_node->children, m_state);
 }
 
 Node Node::LastChild() const {
   if (m_node == nullptr || !HasChildList(m_node)) return {};
-  return Node(m_node->last);
+  return Node(m_node->last, m_state);
 }
 
 Node Node::NextSibling() const {
   if (m_node == nullptr || m_node->type == XML_ATTRIBUTE_NODE) return {};
-  return Node(m_node->next);
+  return Node(m_node->next, m_state);
 }
 
 Node Node::PreviousSibling() const {
   if (m_node == nullptr || m_node->type == XML_ATTRIBUTE_NODE) return {};
-  return Node(m_node->prev);
+  return Node(m_node->prev, m_state);
+}
+
+namespace {
+
+// A walk of elements goes on to the children or the next sibling of the
+// element found; asking for them early lets the memory latency of the
+// next step overlap with the work of this one.
+xmlNodePtr ElementFrom(xmlNodePtr node, bool forward) {
+  while (node != nullptr && node->type != XML_ELEMENT_NODE) node = forward ? node->next : node->prev;
+  if (node != nullptr) {
+    __builtin_prefetch(node->children);
+    __builtin_prefetch(forward ? node->next : node->prev);
+  }
+  return node;
+}
+
+}  // namespace
+
+Node Node::FirstElementChild() const {
+  if (m_node == nullptr || !HasChildList(m_node) || m_node->type == XML_ATTRIBUTE_NODE) return {};
+  return Node(ElementFrom(m_node->children, true), m_state);
+}
+
+Node Node::LastElementChild() const {
+  if (m_node == nullptr || !HasChildList(m_node) || m_node->type == XML_ATTRIBUTE_NODE) return {};
+  return Node(ElementFrom(m_node->last, false), m_state);
+}
+
+Node Node::NextElementSibling() const {
+  if (m_node == nullptr || m_node->type == XML_ATTRIBUTE_NODE) return {};
+  return Node(ElementFrom(m_node->next, true), m_state);
+}
+
+Node Node::PreviousElementSibling() const {
+  if (m_node == nullptr || m_node->type == XML_ATTRIBUTE_NODE) return {};
+  return Node(ElementFrom(m_node->prev, false), m_state);
+}
+
+bool Node::HasElementChild() const {
+  if (m_node == nullptr || !HasChildList(m_node) || m_node->type == XML_ATTRIBUTE_NODE) return false;
+  return ElementFrom(m_node->children, true) != nullptr;
 }
 
 Document Node::OwnerDocument() const {

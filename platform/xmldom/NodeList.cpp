@@ -41,7 +41,7 @@ bool operator==(const NodeList& a, const NodeList& b) {
 int NodeList::Length() const {
   switch (m_kind) {
     case Kind::None: return 0;
-    case Kind::Fixed: return static_cast<int>(m_fixed->size());
+    case Kind::Fixed: return static_cast<int>(m_fixed->nodes.size());
     case Kind::Children: {
       int count = 0;
       for (xmlNodePtr c = m_parent.Raw()->children; c != nullptr; c = c->next) ++count;
@@ -56,7 +56,8 @@ Node NodeList::Item(int index) const {
   switch (m_kind) {
     case Kind::None: return {};
     case Kind::Fixed:
-      return static_cast<std::size_t>(index) < m_fixed->size() ? (*m_fixed)[static_cast<std::size_t>(index)] : Node();
+      return static_cast<std::size_t>(index) < m_fixed->nodes.size() ? m_fixed->nodes[static_cast<std::size_t>(index)]
+                                                                     : Node();
     case Kind::Children: {
       xmlNodePtr parent = m_parent.Raw();
       Cursor& cursor = *m_cursor;
@@ -72,6 +73,49 @@ Node NodeList::Item(int index) const {
       cursor = Cursor{generation, index, node};
       return Access::Wrap(node);
     }
+  }
+  return {};
+}
+
+namespace {
+
+template <class FixedList>
+void Index(FixedList& fixed) {
+  if (fixed.indexed) return;
+  for (std::size_t i = 0; i < fixed.nodes.size(); ++i) {
+    if (fixed.nodes[i].Raw()->type == XML_ELEMENT_NODE) fixed.elements.push_back(static_cast<int>(i));
+  }
+  fixed.indexed = true;
+}
+
+}  // namespace
+
+int NodeList::ElementCount() const {
+  switch (m_kind) {
+    case Kind::None: return 0;
+    case Kind::Fixed: Index(*m_fixed); return static_cast<int>(m_fixed->elements.size());
+    case Kind::Children: {
+      int count = 0;
+      for (xmlNodePtr c = m_parent.Raw()->children; c != nullptr; c = c->next) count += c->type == XML_ELEMENT_NODE;
+      return count;
+    }
+  }
+  return 0;
+}
+
+Node NodeList::ElementAt(int index) const {
+  if (index < 0) return {};
+  switch (m_kind) {
+    case Kind::None: return {};
+    case Kind::Fixed:
+      Index(*m_fixed);
+      if (static_cast<std::size_t>(index) >= m_fixed->elements.size()) return {};
+      return m_fixed->nodes[static_cast<std::size_t>(m_fixed->elements[static_cast<std::size_t>(index)])];
+    case Kind::Children:
+      for (xmlNodePtr c = m_parent.Raw()->children; c != nullptr; c = c->next) {
+        if (c->type == XML_ELEMENT_NODE && index-- == 0) return Access::Wrap(c);
+      }
+      return {};
   }
   return {};
 }

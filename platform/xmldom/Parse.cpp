@@ -160,13 +160,26 @@ void DropWhitespace(xmlNodePtr node, bool preserve) {
 
 xmlDocPtr ParseUtf8(std::string text, bool preserveWhiteSpace) {
   InitLibrary();
+  // The declared encoding is kept: saving writes the document in it.
+  std::string declared;
+  {
+    std::string_view head(text);
+    if (head.substr(0, 3) == "\xEF\xBB\xBF") head.remove_prefix(3);
+    if (head.substr(0, 5) == "<?xml") {
+      const std::size_t end = head.find("?>");
+      if (end != std::string_view::npos) declared = EncodingOfDeclaration(head.substr(0, end));
+    }
+  }
   const ControlMarkers markers = ReplaceControlReferences(text);
   ParserContext parser;
   if (parser.ctxt == nullptr) return nullptr;
   bool refused = false;
   parser.ctxt->_private = &refused;
   parser.ctxt->sax->internalSubset = RefuseDoctype;
-  const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_IGNORE_ENC;
+  // NOBLANKS skips most whitespace-only text while parsing (it keeps it
+  // under xml:space="preserve"); DropWhitespace removes the rest.
+  int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_IGNORE_ENC;
+  if (!preserveWhiteSpace) options |= XML_PARSE_NOBLANKS;
   xmlDocPtr doc = nullptr;
   {
     ParseGuard guard;
@@ -177,6 +190,8 @@ xmlDocPtr ParseUtf8(std::string text, bool preserveWhiteSpace) {
     doc = nullptr;
   }
   if (doc == nullptr) return nullptr;
+  if (doc->encoding != nullptr) xmlFree(const_cast<xmlChar*>(doc->encoding));
+  doc->encoding = declared.empty() ? nullptr : xmlStrdup(BAD_CAST declared.c_str());
   if (!preserveWhiteSpace) DropWhitespace(reinterpret_cast<xmlNodePtr>(doc), false);
   if (markers.base != 0) RestoreControls(doc->children, markers.base);
   Adopt(doc);

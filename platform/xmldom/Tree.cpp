@@ -3,7 +3,9 @@
 #include <libxml/parserInternals.h>
 #include <libxml/xmlmemory.h>
 
+#include "interfaces/xmldom/XmlDom.h"
 #include "platform/xmldom/DocState.h"
+#include "platform/xmldom/WideText.h"
 
 namespace qob::xmldom::detail {
 
@@ -111,3 +113,17 @@ void RemoveAllChildren(xmlNodePtr node) {
 }
 
 }  // namespace qob::xmldom::detail
+
+namespace qob::xmldom {
+
+bool IsValidName(std::wstring_view name) {
+  if (name.empty()) return false;
+  std::string utf8;
+  for (wchar_t c : name) {
+    if (c == 0) return false;
+  }
+  utf8 = detail::ToUtf8(name);
+  return xmlValidateName(reinterpret_cast<const xmlChar*>(utf8.c_str()), 0) == 0;
+}
+
+}  // namespace qob::xmldom

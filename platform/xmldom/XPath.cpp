@@ -28,6 +28,8 @@ struct XPathObjectDeleter {
   void operator()(xmlXPathObjectPtr obj) const { xmlXPathFreeObject(obj); }
 };
 
+std::string WithExplicitChildAxis(const std::string& expr);
+
 // The nodes the expression selects from the context node, in document
 // order; null for an expression that is rejected or selects no node set.
 std::unique_ptr<xmlXPathObject, XPathObjectDeleter> Evaluate(xmlNodePtr context, std::wstring_view expression) {
@@ -35,11 +37,34 @@ std::unique_ptr<xmlXPathObject, XPathObjectDeleter> Evaluate(xmlNodePtr context,
   if (!ctx) return nullptr;
   ctx->node = context;
   ctx->error = IgnoreError;
-  const std::string expr = ToUtf8(expression);
+  const std::string expr = WithExplicitChildAxis(ToUtf8(expression));
   std::unique_ptr<xmlXPathObject, XPathObjectDeleter> result(xmlXPathEvalExpression(Bad(expr), ctx.get()));
   if (!result || result->type != XPATH_NODESET) return nullptr;
   if (result->nodesetval != nullptr) xmlXPathNodeSetSort(result->nodesetval);
   return result;
+}
+
+// libxml2 (2.9) does not read a step whose name begins with a non-ASCII
+// character right after "/" when a predicate follows ("/词库/词[@id='1']" is
+// rejected). Such steps are written with their axis: "/child::词库".
+std::string WithExplicitChildAxis(const std::string& expr) {
+  std::string out;
+  out.reserve(expr.size() + 16);
+  char quote = 0;
+  for (std::size_t i = 0; i < expr.size(); ++i) {
+    const char c = expr[i];
+    out.push_back(c);
+    if (quote != 0) {
+      if (c == quote) quote = 0;
+      continue;
+    }
+    if (c == '\'' || c == '"') {
+      quote = c;
+    } else if (c == '/' && i + 1 < expr.size() && static_cast<unsigned char>(expr[i + 1]) >= 0x80) {
+      out += "child::";
+    }
+  }
+  return out;
 }
 
 bool Selectable(xmlNodePtr node) { return node->type != XML_NAMESPACE_DECL; }
@@ -71,12 +96,12 @@ NodeList Node::SelectNodes(std::wstring_view expression) const {
   if (!result) return {};
   NodeList list;
   list.m_kind = NodeList::Kind::Fixed;
-  list.m_fixed = std::make_shared<std::vector<Node>>();
+  list.m_fixed = std::make_shared<NodeList::Fixed>();
   if (result->nodesetval != nullptr) {
-    list.m_fixed->reserve(static_cast<std::size_t>(result->nodesetval->nodeNr));
+    list.m_fixed->nodes.reserve(static_cast<std::size_t>(result->nodesetval->nodeNr));
     for (int i = 0; i < result->nodesetval->nodeNr; ++i) {
       xmlNodePtr node = result->nodesetval->nodeTab[i];
-      if (Selectable(node)) list.m_fixed->push_back(Node(node));
+      if (Selectable(node)) list.m_fixed->nodes.push_back(Node(node));
     }
   }
   return list;
@@ -86,8 +111,8 @@ NodeList Node::GetElementsByTagName(std::wstring_view name) const {
   if (m_node == nullptr || !HasChildList(m_node) || m_node->type == XML_ATTRIBUTE_NODE) return {};
   NodeList list;
   list.m_kind = NodeList::Kind::Fixed;
-  list.m_fixed = std::make_shared<std::vector<Node>>();
-  CollectElements(m_node, ToUtf8(name), name == L"*", *list.m_fixed);
+  list.m_fixed = std::make_shared<NodeList::Fixed>();
+  CollectElements(m_node, ToUtf8(name), name == L"*", list.m_fixed->nodes);
   return list;
 }
 

@@ -153,6 +153,23 @@ TEST(XmlDomTree, XPathAndTagNamesInDocumentOrder) {
   EXPECT_TRUE(doc.SelectNodes(L"count(//i)").IsNull());
 }
 
+TEST(XmlDomTree, XPathWithChineseNames) {
+  Document doc = Document::LoadXml(L"<\x8BCD\x5E93><\x8BCD id='1'><\x4E49>a</\x4E49></\x8BCD><\x8BCD id='2'/>"
+                                   L"</\x8BCD\x5E93>");
+  const std::pair<std::wstring, int> cases[] = {
+      {L"/\x8BCD\x5E93/\x8BCD[@id='2']", 1},
+      {L"/\x8BCD\x5E93[1]/\x8BCD", 2},
+      {L"//\x8BCD[@id='1']", 1},
+      {L"(/\x8BCD\x5E93/\x8BCD)[2]", 1},
+      {L"/\x8BCD\x5E93/\x8BCD[\x4E49='a'] | /\x8BCD\x5E93", 2},
+      {L"\x8BCD\x5E93/\x8BCD[@id='1']/\x4E49", 1},
+      {L"/\x8BCD\x5E93/\x8BCD[@id='/\x8BCD']", 0},  // a literal stays as it is
+  };
+  for (const auto& [expression, count] : cases) {
+    EXPECT_EQ(doc.SelectNodes(expression).Length(), count) << doc.SelectNodes(expression).IsNull();
+  }
+}
+
 struct ParseCase {
   const char* name;
   std::string bytes;
