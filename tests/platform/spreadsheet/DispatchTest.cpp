@@ -381,6 +381,19 @@ TEST_F(DispatchTest, ClosedWorkbookDisconnectsItsObjects) {
   EXPECT_EQ(Invoke(range.get(), 0x6, kGet).hr, DISP_E_EXCEPTION);
   EXPECT_EQ(Invoke(sheet.get(), 0xC5, kGet, {Text(L"A1"), Missing()}).hr, DISP_E_EXCEPTION);
   EXPECT_EQ(GetLong(GetObject(app_.get(), 0x23C).get(), 0x76), 0);
+
+  // Close with SaveChanges saves first; without it the changes are dropped.
+  Object again = Open();
+  Object cell = Range(Sheet(again, Short(1)), L"F6");
+  EXPECT_EQ(Invoke(cell.get(), 0x6, kPut, {_variant_t(6.0)}).hr, S_OK);
+  EXPECT_EQ(Invoke(again.get(), 0x115, kMethod, {_variant_t(true)}).hr, S_OK);
+  Object third = Open();
+  Object other = Range(Sheet(third, Short(1)), L"F6");
+  EXPECT_EQ(Invoke(other.get(), 0x6, kGet).result.dblVal, 6.0);
+  EXPECT_EQ(Invoke(other.get(), 0x6, kPut, {_variant_t(7.0)}).hr, S_OK);
+  EXPECT_EQ(Invoke(third.get(), 0x115, kMethod).hr, S_OK);
+  auto saved = Workbook::Open(path_);
+  EXPECT_EQ(saved->value(saved->sheet(0), {6, 6}).number, 6.0);
 }
 
 TEST_F(DispatchTest, RangeNavigation) {
