@@ -2,3 +2,4 @@
 // The module's architectural analysis functions (namespace QobChkFuncExport).
 // Each topic has its own header; this one brings them all in.
 #include "check/TextFunctions.h"
+#include "check/ExtensionRecord.h"
