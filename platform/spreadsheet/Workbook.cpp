@@ -450,9 +450,13 @@ void Workbook::writeTo(const std::string& path) {
   // Parts that the changes make stale: the calculation chain lists the
   // formula cells, and cached formula results may no longer hold.
   std::set<std::string> removed;
+  std::map<std::string, std::string> originals;  // of the parts edited below
   auto text = [&](const std::string& name) -> std::string& {
     std::string stored = package_.find(name).value_or(name);
-    if (!parts.count(stored)) parts[stored] = readPart(stored, budget);
+    if (!parts.count(stored)) {
+      parts[stored] = readPart(stored, budget);
+      if (!memoryParts_.count(stored)) originals[stored] = parts[stored];
+    }
     return parts[stored];
   };
   if (formulasRemoved_ && !calcChainPart_.empty()) {
@@ -471,6 +475,10 @@ void Workbook::writeTo(const std::string& path) {
   bool cellsChanged = false;
   for (const auto& sheet : sheets_) cellsChanged = cellsChanged || sheet->changed();
   if (hasFormulas_ && cellsChanged) RequestFullCalculation(text(workbookPart_));
+
+  // A part that came out as it was stays as it is stored.
+  for (const auto& [name, original] : originals)
+    if (parts[name] == original) parts.erase(name);
 
   package_.writeTo(path, parts, removed);
   if (!removed.empty()) calcChainPart_.clear();

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <thread>
 
 #include "platform/spreadsheet/SheetError.h"
 #include "platform/spreadsheet/Workbook.h"
@@ -131,6 +132,30 @@ TEST_F(WorkbookTest, SaveRewritesOnlyWhatChanged) {
   EXPECT_EQ(At(*book, "Data", 2, 5).text, "xy");
   EXPECT_EQ(At(*book, "Data", 1, 3).text, " gamma\r");
   EXPECT_EQ(At(*book, "Other", 2, 2).number, 7);
+}
+
+TEST_F(WorkbookTest, UnchangedPartsAreCopiedAsStored) {
+  {
+    auto book = Workbook::Open(path_);
+    book->setValue(book->sheet(0), {{1, 4}, {1, 4}}, CellValue::Number(1));
+    book->save();  // sets fullCalcOnLoad in the workbook part
+  }
+  auto before = test::StoredEntries(path_);
+  std::this_thread::sleep_for(std::chrono::milliseconds(2100));  // zip times count in 2 s
+  {
+    auto book = Workbook::Open(path_);
+    book->setValue(book->sheet(1), {{1, 1}, {1, 1}}, CellValue::Number(2));
+    book->save();
+  }
+  auto after = test::StoredEntries(path_);
+  ASSERT_EQ(after.size(), before.size());
+  for (const auto& [name, stored] : before) {
+    if (name == "xl/worksheets/sheet2.xml") {
+      EXPECT_NE(after[name], stored);
+    } else {
+      EXPECT_EQ(after[name], stored) << name;
+    }
+  }
 }
 
 TEST_F(WorkbookTest, ReplacedFormulasKeepThePackageConsistent) {

@@ -41,6 +41,21 @@ Parts ReadZip(const std::string& path) {
   return parts;
 }
 
+std::map<std::string, std::string> StoredEntries(const std::string& path) {
+  int error = 0;
+  zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
+  if (!archive) throw std::runtime_error("cannot open " + path);
+  std::map<std::string, std::string> entries;
+  for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
+    zip_stat_t st;
+    zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &st);
+    entries[st.name] = std::to_string(st.comp_size) + ":" + std::to_string(st.crc) + ":" +
+                       std::to_string(st.comp_method) + ":" + std::to_string(st.mtime);
+  }
+  zip_discard(archive);
+  return entries;
+}
+
 std::string FileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream out;

@@ -12,6 +12,8 @@ using Parts = std::map<std::string, std::string>;
 void WriteZip(const std::string& path, const Parts& parts);
 // Every part of a zip, inflated.
 Parts ReadZip(const std::string& path);
+// How each part is stored: its compressed size, checksum, method and time.
+std::map<std::string, std::string> StoredEntries(const std::string& path);
 // The bytes of a file.
 std::string FileBytes(const std::string& path);
 
