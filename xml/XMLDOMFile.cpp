@@ -7,6 +7,7 @@
 #include <cwchar>
 #include <fstream>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "interfaces/com/ComApi.h"
@@ -135,7 +136,10 @@ bool CXMLDOMFile::CreateNewXMLDoc(const wchar_t* path, const wchar_t* declaratio
   return Catching(false, [&] {
     Document doc = Document::Create();
     if (doc.IsNull()) return false;
-    Node pi = doc.CreateProcessingInstruction(L"xml", qob::xml::View(declaration));
+    // Without a declaration text the file still gets a valid one.
+    const std::wstring_view data =
+        declaration != nullptr && declaration[0] != L'\0' ? std::wstring_view(declaration) : L"version=\"1.0\"";
+    Node pi = doc.CreateProcessingInstruction(L"xml", data);
     if (pi.IsNull() || doc.AsNode().AppendChild(pi).IsNull()) return false;
     Node root = doc.CreateElement(rootTag);
     if (root.IsNull()) return false;
@@ -159,15 +163,19 @@ bool CXMLDOMFile::Save(const wchar_t* path) {
   if (path == nullptr) path = m_strFileName;
   if (path == nullptr) return false;
   return Catching(false, [&] {
-    const Document stylesheet = Document::LoadXml(kIndentStylesheet);
-    const auto indented = m_pXMLDOMDocument.TransformNode(stylesheet);
-    if (!indented) return false;
-    const Document output = Document::LoadXml(*indented, true);
-    if (output.IsNull()) return false;
+    // Each intermediate goes as soon as the next step has what it needs.
     std::wstring text;
     for (const char* p = kUtf8Declaration; *p != '\0'; ++p) text.push_back(static_cast<wchar_t>(*p));
-    text += output.Xml();
+    {
+      std::optional<std::wstring> indented = m_pXMLDOMDocument.TransformNode(Document::LoadXml(kIndentStylesheet));
+      if (!indented) return false;
+      const Document output = Document::LoadXml(*indented, true);
+      indented.reset();
+      if (output.IsNull()) return false;
+      text += output.Xml();
+    }
     Document replacement = Document::LoadXml(text, true);
+    std::wstring().swap(text);
     if (replacement.IsNull()) return false;
     m_pXMLDOMDocument = replacement;
     const bool saved = replacement.Save(path);

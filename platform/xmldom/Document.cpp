@@ -225,7 +225,12 @@ std::optional<std::wstring> Document::TransformNode(const Document& stylesheet) 
   }
   if (xsltSetCtxtSecurityPrefs(prefs.get(), context.get()) != 0) return std::nullopt;
   xsltSetTransformErrorFunc(context.get(), nullptr, IgnoreXsltError);
+  // A declaration held as an "xml" processing instruction is not content:
+  // it stays out of the transformation.
+  xmlNodePtr declaration = IsDeclarationPI(m_doc->children) ? m_doc->children : nullptr;
+  if (declaration != nullptr) xmlUnlinkNode(declaration);
   xmlDocPtr result = xsltApplyStylesheetUser(style.get(), m_doc, nullptr, nullptr, nullptr, context.get());
+  if (declaration != nullptr) LinkChild(reinterpret_cast<xmlNodePtr>(m_doc), declaration, m_doc->children);
   ClearOrderKeys(m_doc->children);
   if (result == nullptr || context->state != XSLT_STATE_OK) {
     if (result != nullptr) xmlFreeDoc(result);

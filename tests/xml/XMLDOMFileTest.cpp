@@ -2,6 +2,9 @@
 // first line of the file.
 
 #include <chrono>
+#include <thread>
+
+#include "interfaces/com/ComApi.h"
 
 #include "tests/xml/XmlTestSupport.h"
 
@@ -122,6 +125,34 @@ TEST_F(FileTest, CreateNewXMLDocWritesDeclarationRootAndAttributes) {
   EXPECT_EQ(file.GetCodeVersion(), CString(L"GB2312"));
   ASSERT_TRUE(CXMLDOMFile::Open(path.c_str()));
   EXPECT_STREQ(file.GetRoot()->GetNodeName(), L"\x8BCD\x5E93");
+}
+
+TEST_F(FileTest, CreatedDocumentSavesAndReopens) {
+  TArray<std::pair<CString, CString>> attributes;
+  attributes.Add({CString(L"k"), CString(L"v")});
+  const std::wstring path = dir.Path("created.xml");
+  ASSERT_TRUE(CXMLDOMFile::CreateNewXMLDoc(path.c_str(), L"version=\"1.0\" encoding=\"GB2312\"", L"r", attributes));
+  file.GetRoot()->AppendNode(L"item", L"\x8BCD", L"id", L"1");
+  ASSERT_TRUE(CXMLDOMFile::Save());
+  const std::string bytes = ReadFile(path);
+  EXPECT_EQ(bytes.rfind("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<r k=\"v\">", 0), 0u) << bytes;
+  EXPECT_EQ(bytes.find("GB2312"), std::string::npos) << bytes;  // one declaration only
+  ASSERT_TRUE(CXMLDOMFile::Open(path.c_str()));
+  EXPECT_STREQ(file.SelectSingleNode(L"/r/item[@id='1']")->GetNodeValue(), L"\x8BCD");
+
+  // No declaration text: a valid file all the same.
+  ASSERT_TRUE(CXMLDOMFile::CreateNewXMLDoc(path.c_str(), nullptr, L"r", TArray<std::pair<CString, CString>>()));
+  EXPECT_EQ(ReadFile(path), "<?xml version=\"1.0\"?>\n<r>\n</r>\n");
+  EXPECT_TRUE(CXMLDOMFile::Open(path.c_str()));
+}
+
+TEST(FileConstruction, ThrowsWhenComCannotBeInitialised) {
+  std::thread worker([] {
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_MULTITHREADED)));
+    EXPECT_THROW(CXMLDOMFile(), long);
+    CoUninitialize();
+  });
+  worker.join();
 }
 
 TEST_F(FileTest, CreateNewXMLDocFailures) {
