@@ -50,9 +50,10 @@ class TExcelOperatorMuster {
   int WriteDataToXls(int value, CString column, int row);
   int WriteDataToXls(double value, CString column, int row);
 
-  // Reads a cell as text: integers with "%d", reals with "%g", strings as
-  // they are; other values (logical, date, currency, error, empty, arrays)
-  // give the empty text. Returns 1 when the text is not empty, else 0; a
+  // Reads a cell as text: integers in decimal ("%d"; 64-bit and unsigned
+  // ones whole, never cut to 32 bits), reals with "%g", strings as they
+  // are; other values (logical, date, currency, error, empty, arrays) give
+  // the empty text. Returns 1 when the text is not empty, else 0; a
   // null first corner returns 0 and leaves the text untouched.
   int ReadDataFromExcelFile(CString& text, const wchar_t* corner1, const wchar_t* corner2);
   int ReadDataFromXls(CString& text, CString column, int row);

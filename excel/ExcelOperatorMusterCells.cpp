@@ -22,10 +22,16 @@ CString CellReference(const CString& column, int row) {
   return CString(std::move(reference));
 }
 
-// An integer as "%d" writes it.
-CString DecimalText(int value) {
-  wchar_t digits[16];
-  const int length = std::swprintf(digits, std::size(digits), L"%d", value);
+// An integer in decimal, as "%d" writes it (whole, whatever its width).
+CString DecimalText(long long value) {
+  wchar_t digits[24];
+  const int length = std::swprintf(digits, std::size(digits), L"%lld", value);
+  return CString(digits, length);
+}
+
+CString DecimalText(unsigned long long value) {
+  wchar_t digits[24];
+  const int length = std::swprintf(digits, std::size(digits), L"%llu", value);
   return CString(digits, length);
 }
 
@@ -33,17 +39,23 @@ CString DecimalText(int value) {
 CString TextOfValue(const VARIANT& value) {
   CString text;
   switch (value.vt) {
+    // Integers read as their whole value: a 64-bit value or an unsigned one
+    // beyond 2^31 is not cut to 32 bits (that would give another number).
     case VT_I2:
-      text = DecimalText(value.iVal);
+      text = DecimalText(static_cast<long long>(value.iVal));
       break;
     case VT_I4:
     case VT_INT:
+      text = DecimalText(static_cast<long long>(value.lVal));
+      break;
     case VT_UINT:
-      text = DecimalText(static_cast<int>(value.lVal));
+      text = DecimalText(static_cast<unsigned long long>(value.uintVal));
       break;
     case VT_I8:
-    case VT_UI8:  // the low 32 bits
-      text = DecimalText(static_cast<int>(static_cast<std::uint32_t>(value.ullVal)));
+      text = DecimalText(static_cast<long long>(value.llVal));
+      break;
+    case VT_UI8:
+      text = DecimalText(static_cast<unsigned long long>(value.ullVal));
       break;
     case VT_R4:
       text.Format(L"%g", static_cast<double>(value.fltVal));

@@ -235,6 +235,10 @@ TEST_F(ExcelOperator, ReadsByTheTypeOfTheValue) {
   VariantInit(&big);
   big.vt = VT_I8;
   big.llVal = (LONGLONG{1} << 32) + 5;
+  VARIANT bigUnsigned;
+  VariantInit(&bigUnsigned);
+  bigUnsigned.vt = VT_UINT;
+  bigUnsigned.uintVal = 4294967295u;
   VARIANT array;
   VariantInit(&array);
   array.vt = VT_ARRAY | VT_VARIANT;
@@ -253,7 +257,8 @@ TEST_F(ExcelOperator, ReadsByTheTypeOfTheValue) {
       {"small", _variant_t(0.00001234), L"1.234e-005"},
       {"short", _variant_t(short{-7}), L"-7"},
       {"long", _variant_t(LONG{123456}), L"123456"},
-      {"64-bit", _variant_t(big), L"5"},
+      {"64-bit, whole", _variant_t(big), L"4294967301"},
+      {"unsigned beyond 2^31", _variant_t(bigUnsigned), L"4294967295"},
       {"single", _variant_t(2.5f), L"2.5"},
       {"string", _variant_t(L"\u4E2D\u6587"), L"\u4E2D\u6587"},
       {"empty string", _variant_t(L""), L""},
@@ -273,6 +278,16 @@ TEST_F(ExcelOperator, ReadsByTheTypeOfTheValue) {
     EXPECT_EQ(text, CString(c.text));
     EXPECT_EQ(result, *c.text ? 1 : 0);
   }
+  // A pointer string that does not convert raises the COM error exception.
+  char broken[] = "\xD6";
+  VARIANT badText;
+  VariantInit(&badText);
+  badText.vt = VT_LPSTR;
+  badText.pszVal = broken;
+  Excel().cells[L"D4:D4"] = _variant_t(badText, false);
+  CString ignored;
+  EXPECT_THROW(excel.ReadDataFromXls(ignored, L"D", 4), _com_error);
+
   CString untouched(L"kept");
   EXPECT_EQ(excel.ReadDataFromExcelFile(untouched, nullptr, L"A1"), 0);
   EXPECT_EQ(untouched, CString(L"kept"));
