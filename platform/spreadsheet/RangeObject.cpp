@@ -66,6 +66,7 @@ HRESULT RangeArgument(const VARIANT& arg, const Worksheet* sheet, CellRect& out,
   HRESULT hr = VariantChangeType(&text, v, 0, VT_BSTR);
   if (FAILED(hr)) return hr;
   std::string reference = ToUtf8(text.bstrVal);
+  const std::wstring given = text.bstrVal ? std::wstring(text.bstrVal) : std::wstring();
   VariantClear(&text);
   // "Sheet1!A1" and "'My sheet'!A1" name this sheet explicitly.
   auto bang = reference.rfind('!');
@@ -73,15 +74,12 @@ HRESULT RangeArgument(const VARIANT& arg, const Worksheet* sheet, CellRect& out,
     std::string name = reference.substr(0, bang);
     if (name.size() >= 2 && name.front() == '\'' && name.back() == '\'')
       name = name.substr(1, name.size() - 2);
-    if (name != sheet->name()) bang = std::string::npos, reference.clear();
-    else reference = reference.substr(bang + 1);
+    // Another sheet's name makes the reference invalid here.
+    reference = name == sheet->name() ? reference.substr(bang + 1) : std::string();
   }
   auto rect = ParseRangeReference(reference);
   if (!rect)
-    return Raise(info, L"Method 'Range' of object '_Worksheet' failed: '" +
-                           ToWide(ToUtf8(std::wstring_view(arg.vt == VT_BSTR && arg.bstrVal
-                                                               ? arg.bstrVal
-                                                               : L""))) +
+    return Raise(info, L"Method 'Range' of object '_Worksheet' failed: '" + given +
                            L"' is not a valid cell reference.");
   out = *rect;
   return S_OK;

@@ -330,6 +330,7 @@ TEST_F(DispatchTest, ErrorsAsTheApplicationRaisesThem) {
     EXPECT_EQ(bad.hr, DISP_E_EXCEPTION);
     EXPECT_EQ(bad.source, L"Excel");
     EXPECT_EQ(bad.scode, kAppError);
+    EXPECT_NE(bad.description.find(L"'" + std::wstring(reference) + L"'"), std::wstring::npos);
   }
   Object cells = GetObject(sheet.get(), 0xEE);
   EXPECT_EQ(Invoke(cells.get(), 0xAA, kGet, {_variant_t(LONG{0}), _variant_t(LONG{1})}).hr, DISP_E_EXCEPTION);
