@@ -3,3 +3,5 @@
 // Each topic has its own header; this one brings them all in.
 #include "check/TextFunctions.h"
 #include "check/ExtensionRecord.h"
+#include "check/geometry/ExPolyByTwoCorner.h"
+#include "check/geometry/OffsetPolyline.h"

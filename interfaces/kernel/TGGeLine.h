@@ -8,6 +8,7 @@
 #include "interfaces/kernel/TADSGePoint3d.h"
 
 class AcGeMatrix3d;
+class AcDbObjectId;
 
 class TGGeLine {
  public:
@@ -64,6 +65,12 @@ class TGGeLine {
   void Reverse();
   // Applies a host transformation matrix to both points.
   void TransformBy(const AcGeMatrix3d& mat);
+
+  // Makes the line a drawing entity: a host line from the start to the end
+  // point (world coordinates) on the named layer (the current one when
+  // null or empty), added to model space. Returns its identifier, or the
+  // null identifier when it could not be added (nothing is left behind).
+  AcDbObjectId Make(const wchar_t* layer = nullptr) const;
 
  protected:
   TADSGePoint3d m_ptStart;
