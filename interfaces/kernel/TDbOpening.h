@@ -1,7 +1,8 @@
 #pragma once
 // TDbOpening: a door or window (DXF class "QOB_OPENING"). Its data record
 // (TOpeningData) holds its geometry, its host wall and its flags; it draws
-// the outline of its body in the wall (TOpeningData::GetOutlinePoly).
+// the outline of its body in the wall (TOpeningData::GetOutlinePoly), and
+// nothing when it has no width.
 
 #include "interfaces/kernel/TDbEntity.h"
 #include "interfaces/kernel/TOpeningData.h"

@@ -1,0 +1,58 @@
+// Command registration and the undo guard.
+
+#include <gtest/gtest.h>
+
+#include "interfaces/host/CommandStack.h"
+#include "interfaces/host/Documents.h"
+#include "interfaces/host/HostControl.h"
+#include "interfaces/kernel/Commands.h"
+#include "interfaces/kernel/KernelControl.h"
+
+namespace {
+
+void Nothing() {}
+
+class CommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { qob::host::ResetSession(); }
+  void TearDown() override {
+    acedRegCmds->removeGroup(L"KDB_TEST");
+    qob::kernel::SetCustomFlag(0);
+  }
+};
+
+TEST_F(CommandsTest, AddCommandRegistersTheTableAsOneGroup) {
+  const STArxCommandTable table[] = {{L"One", &Nothing, ACRX_CMD_TRANSPARENT}, {L"Two", &Nothing, ACRX_CMD_MODAL}};
+  EXPECT_EQ(QobAddCommand(L"KDB_TEST", table, 2, 0), 2);
+  ASSERT_TRUE(acedRegCmds->hasGroup(L"KDB_TEST"));
+  AcEdCommand* one = acedRegCmds->lookupGlobalCmd(L"One");
+  ASSERT_NE(one, nullptr);
+  EXPECT_EQ(one->commandFlags(), ACRX_CMD_TRANSPARENT);
+  EXPECT_EQ(one->functionAddr(), &Nothing);
+  EXPECT_STREQ(one->localName(), L"One");
+  // Again: the names are taken; with replacing, the group is made anew.
+  EXPECT_EQ(QobAddCommand(L"KDB_TEST", table, 2, 0), 0);
+  EXPECT_EQ(QobAddCommand(L"KDB_TEST", table, 1, 1), 1);
+  EXPECT_EQ(acedRegCmds->commandsOfGroup(L"KDB_TEST").size(), 1u);
+}
+
+TEST_F(CommandsTest, FullCommandNamesAreTheTableNames) { EXPECT_EQ(GetFullCmdName(L"Test1"), L"Test1"); }
+
+TEST_F(CommandsTest, CustomFlagsAreTheKernelsSetting) {
+  EXPECT_EQ(GetCustomFlag(), 0u);
+  qob::kernel::SetCustomFlag(8);
+  EXPECT_EQ(GetCustomFlag(), 8u);
+}
+
+TEST_F(CommandsTest, UndoGuardBracketsAnUndoGroup) {
+  AcApDocument* doc = acDocManagerPtr()->curDocument();
+  int before = doc->undoGroupCount();
+  {
+    TPushAcadUndo undo;
+    EXPECT_EQ(doc->undoGroupDepth(), 1);
+  }
+  EXPECT_EQ(doc->undoGroupDepth(), 0);
+  EXPECT_EQ(doc->undoGroupCount(), before + 1);
+}
+
+}  // namespace
