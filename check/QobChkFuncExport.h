@@ -5,3 +5,4 @@
 #include "check/ExtensionRecord.h"
 #include "check/geometry/ExPolyByTwoCorner.h"
 #include "check/geometry/OffsetPolyline.h"
+#include "check/OpeningGeometry.h"
