@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "interfaces/host/CommandStack.h"
+#include "interfaces/host/DemandLoad.h"
 #include "interfaces/host/Documents.h"
 #include "interfaces/host/HostControl.h"
 #include "interfaces/kernel/Commands.h"
@@ -34,6 +35,32 @@ TEST_F(CommandsTest, AddCommandRegistersTheTableAsOneGroup) {
   EXPECT_EQ(QobAddCommand(L"KDB_TEST", table, 2, 0), 0);
   EXPECT_EQ(QobAddCommand(L"KDB_TEST", table, 1, 1), 1);
   EXPECT_EQ(acedRegCmds->commandsOfGroup(L"KDB_TEST").size(), 1u);
+}
+
+TEST_F(CommandsTest, WithoutACommandStackOrATableNothingIsRegistered) {
+  const STArxCommandTable table[] = {{L"One", &Nothing, 0}};
+  EXPECT_EQ(QobAddCommand(nullptr, table, 1, 0), -1);
+  EXPECT_EQ(QobAddCommand(L"KDB_TEST", nullptr, 1, 0), -1);
+  AcRxObject* stack = acrxSysRegistry()->remove(L"ACAD_REGISTERED_COMMANDS");
+  ASSERT_NE(stack, nullptr);
+  int added = QobAddCommand(L"KDB_TEST", table, 1, 0);
+  acrxSysRegistry()->atPut(L"ACAD_REGISTERED_COMMANDS", stack);
+  EXPECT_EQ(added, -1);
+  EXPECT_FALSE(acedRegCmds->hasGroup(L"KDB_TEST"));
+}
+
+TEST_F(CommandsTest, DemandLoadEntriesNeedAModuleTheHostKnows) {
+  qob::host::DemandLoadRegistry::instance().clear();
+  EXPECT_EQ(InitDLRegistry(nullptr, L"KDB_TEST"), -1) << "no module has this instance handle";
+  EXPECT_FALSE(qob::host::DemandLoadRegistry::instance().find(L"KDB_TEST").has_value());
+  EXPECT_EQ(UpdateDLRegistry(nullptr, nullptr, 1), -1);
+  const STArxCommandTable table[] = {{L"One", &Nothing, 0}};
+  ASSERT_EQ(UpdateDLRegistry(L"KDB_TEST", table, 1), 0);
+  auto entry = qob::host::DemandLoadRegistry::instance().find(L"KDB_TEST");
+  ASSERT_TRUE(entry.has_value());
+  ASSERT_EQ(entry->commands.size(), 1u);
+  EXPECT_EQ(entry->commands[0], (qob::host::DemandLoadCommand{L"KDB_TEST", L"One", L"One"}));
+  qob::host::DemandLoadRegistry::instance().clear();
 }
 
 TEST_F(CommandsTest, FullCommandNamesAreTheTableNames) { EXPECT_EQ(GetFullCmdName(L"Test1"), L"Test1"); }
