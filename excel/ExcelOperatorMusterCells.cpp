@@ -35,6 +35,25 @@ CString DecimalText(unsigned long long value) {
   return CString(digits, length);
 }
 
+// A real as "%g" writes it on the host: six significant digits, and an
+// exponent of at least three digits ("1e+006").
+CString RealText(double value) {
+  wchar_t text[48];
+  int length = std::swprintf(text, std::size(text), L"%g", value);
+  if (length <= 0) return CString();
+  const wchar_t* e = std::wcschr(text, L'e');
+  if (e) {
+    const int digitsAt = static_cast<int>(e - text) + 2;  // after "e+" or "e-"
+    const int digits = length - digitsAt;
+    if (digits < 3) {
+      std::wmemmove(text + digitsAt + (3 - digits), text + digitsAt, static_cast<std::size_t>(digits) + 1);
+      std::wmemset(text + digitsAt, L'0', static_cast<std::size_t>(3 - digits));
+      length += 3 - digits;
+    }
+  }
+  return CString(text, length);
+}
+
 // The text of a cell value by its type; other types give no text.
 CString TextOfValue(const VARIANT& value) {
   CString text;
@@ -58,10 +77,10 @@ CString TextOfValue(const VARIANT& value) {
       text = DecimalText(static_cast<unsigned long long>(value.ullVal));
       break;
     case VT_R4:
-      text.Format(L"%g", static_cast<double>(value.fltVal));
+      text = RealText(static_cast<double>(value.fltVal));
       break;
     case VT_R8:
-      text.Format(L"%g", value.dblVal);
+      text = RealText(value.dblVal);
       break;
     case VT_BSTR:
       text = CString(value.bstrVal ? value.bstrVal : L"", static_cast<int>(SysStringLen(value.bstrVal)));
