@@ -20,55 +20,45 @@ Node RootOf(const Node& node) {
 }
 
 // Blocks of deleted node objects, reused by the next ones of this thread.
-class NodeStorage {
- public:
-  NodeStorage() = default;
-  NodeStorage(const NodeStorage&) = delete;
-  NodeStorage& operator=(const NodeStorage&) = delete;
-  ~NodeStorage() {
-    for (void* block : m_free) ::operator delete(block);
-  }
-  void* Take() {
-    if (m_free.empty()) return ::operator new(sizeof(CXMLDOMNode));
-    void* block = m_free.back();
-    m_free.pop_back();
-    return block;
-  }
-  void Give(void* block) {
-    if (m_free.size() >= kKept) {
-      ::operator delete(block);
-      return;
-    }
-    m_free.push_back(block);
-  }
-
- private:
-  static constexpr std::size_t kKept = 1024;
-  std::vector<void*> m_free;
+// The cache itself is trivially destructible, so that node objects deleted
+// late in the thread's (or the process's) end still find it; a companion
+// object frees the cached blocks when the thread ends and closes the cache.
+struct NodeBlocks {
+  static constexpr int kKept = 1024;
+  void* free[kKept];
+  int count;
+  bool closed;
 };
+thread_local NodeBlocks t_blocks{};
 
-NodeStorage& Storage() {
-  thread_local NodeStorage storage;
-  return storage;
-}
+struct NodeBlocksCleaner {
+  NodeBlocksCleaner() = default;
+  NodeBlocksCleaner(const NodeBlocksCleaner&) = delete;
+  NodeBlocksCleaner& operator=(const NodeBlocksCleaner&) = delete;
+  ~NodeBlocksCleaner() {
+    for (int i = 0; i < t_blocks.count; ++i) ::operator delete(t_blocks.free[i]);
+    t_blocks.count = 0;
+    t_blocks.closed = true;
+  }
+  void Enable() {}
+};
+thread_local NodeBlocksCleaner t_cleaner;
 
 }  // namespace
 
 void* CXMLDOMNode::operator new(std::size_t size) {
-  return size == sizeof(CXMLDOMNode) ? Storage().Take() : ::operator new(size);
+  if (size == sizeof(CXMLDOMNode) && t_blocks.count > 0) return t_blocks.free[--t_blocks.count];
+  return ::operator new(size);
 }
 
 void CXMLDOMNode::operator delete(void* block, std::size_t size) noexcept {
   if (block == nullptr) return;
-  if (size != sizeof(CXMLDOMNode)) {
+  if (size != sizeof(CXMLDOMNode) || t_blocks.closed || t_blocks.count == NodeBlocks::kKept) {
     ::operator delete(block);
     return;
   }
-  try {
-    Storage().Give(block);
-  } catch (...) {
-    ::operator delete(block);
-  }
+  if (t_blocks.count == 0) t_cleaner.Enable();  // makes sure the cleaner runs at the thread's end
+  t_blocks.free[t_blocks.count++] = block;
 }
 
 CXMLDOMNode::CXMLDOMNode() = default;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -74,6 +76,27 @@ TEST(XmlDomHandles, RemovedCreatedAndClonedNodesStayUsable) {
   EXPECT_FALSE(created.AppendChild(clone).IsNull());
   EXPECT_FALSE(root.AppendChild(created).IsNull());
   EXPECT_EQ(root.LastChild().FirstChild().Name(), L"r");
+}
+
+TEST(XmlDomHandles, DetachedNodesAreFreedWithTheirLastHandle) {
+  Document doc = Document::LoadXml(L"<r><a/></r>");
+  Node root = doc.DocumentElement();
+  const auto heapInUse = [] { return mallinfo2().uordblks; };
+  const auto churn = [&] {
+    for (int i = 0; i < 2000; ++i) {
+      Node created = doc.CreateElement(L"n");
+      created.SetAttribute(L"k", std::wstring(200, L'x'));
+      Node appended = root.AppendChild(created);
+      root.RemoveChild(appended);
+      root.SetText(L"text");                        // replaced children
+      root.RemoveAttribute(L"none");
+      Node clone = root.Clone(true);
+    }
+  };
+  churn();  // warm up the allocator
+  const std::size_t before = heapInUse();
+  churn();
+  EXPECT_LT(heapInUse(), before + 64 * 1024);  // 2000 nodes with 800-byte attributes would be 1.6 MB
 }
 
 TEST(XmlDomHandles, InvalidInsertionsAreRefused) {
