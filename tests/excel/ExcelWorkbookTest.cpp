@@ -9,6 +9,7 @@
 
 #include "excel/ExcelOperatorMuster.h"
 #include "interfaces/com/ComApi.h"
+#include "interfaces/mfc/OleVariant.h"
 #include "tests/excel/PythonWorkbook.h"
 
 using qob::test::RunPython;
@@ -199,4 +200,30 @@ TEST_F(ExcelWorkbook, ExcelsErrorsReachTheCaller) {
     EXPECT_THROW(excel.WriteDataToXls(1, L"A", 0), COleDispatchException);
     excel.CloseExcelSheet();
   }
+}
+
+TEST_F(ExcelWorkbook, TheWrappersOpenWithExcelsDefaults) {
+  const auto file = folder / "styled.xlsx";
+  ASSERT_EQ(RunPython(folder, kMakeStyledBook, file), "");
+  CoInitialize(nullptr);
+  {
+    Ex_Application app;
+    ASSERT_TRUE(app.CreateDispatch(L"Excel.Application"));
+    Ex_Workbooks books(app.GetWorkbooks());
+    COleVariant missing(LONG{DISP_E_PARAMNOTFOUND}, VT_ERROR);
+    Ex_Workbook book(books.Open(Wide(file).c_str(), missing, missing, missing, missing, missing,
+                                missing, missing, missing, missing, missing, missing, missing));
+    ASSERT_NE(book.m_lpDispatch, nullptr);
+    Ex_Worksheets sheets(book.GetWorksheets());
+    EXPECT_EQ(sheets.GetCount(), 2);
+    Ex_Worksheet sheet(sheets.GetItem(COleVariant(short{2})));
+    Ex_Range range(sheet.GetRange(COleVariant(L"B1"), COleVariant(L"B1")));
+    VARIANT value = range.GetValue();
+    EXPECT_EQ(value.vt, VT_R8);
+    EXPECT_EQ(value.dblVal, 900.0);
+    VariantClear(&value);
+    books.Close();
+    app.Quit();
+  }
+  CoUninitialize();
 }
