@@ -277,7 +277,7 @@ int acedSSGet(const wchar_t* mode, const void* pt1, const void* pt2, const resbu
   bool single = m.find(L":S") != std::wstring::npos;
   bool prompts = m.find(L'$') != std::wstring::npos;
   std::wstring rest = m;
-  for (const wchar_t* part : {L":S", L"$", L":E", L":N", L":U", L":V", L"_"}) {
+  for (const wchar_t* part : {L":$", L":S", L"$", L":E", L":N", L":U", L":V", L"_"}) {
     std::size_t at;
     while ((at = rest.find(part)) != std::wstring::npos) rest.erase(at, std::wcslen(part));
   }

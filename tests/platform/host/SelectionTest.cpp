@@ -210,7 +210,16 @@ TEST_F(SelectionTest, UserPicksPassThroughTheMessageFilter) {
   // A right click ends too; with nothing picked the selection fails.
   RightClick();
   EXPECT_EQ(acedSSGet(L":S:$", prompts, nullptr, nullptr, ss), RTERROR);
+  ASSERT_EQ(qob::host::DeliveredMessages().size(), 5u);
+  EXPECT_EQ(qob::host::DeliveredMessages().back().message, WM_RBUTTONDOWN);
   EXPECT_EQ(qob::host::DeliveredMessages().back().wParam, 0x20u);
+  // ":S:$" with a pick ends at once.
+  PickEntity(b);
+  ASSERT_EQ(acedSSGet(L":S:$", prompts, nullptr, nullptr, ss), RTNORM);
+  EXPECT_EQ(Members(ss), (std::set{b}));
+  acedSSFree(ss);
+  // A mode the host does not know is refused.
+  EXPECT_EQ(acedSSGet(L":Q", nullptr, nullptr, nullptr, ss), RTERROR);
   ASSERT_TRUE(acedRemoveFilterWinMsg(&RewritingFilter));
   EXPECT_FALSE(acedRemoveFilterWinMsg(&RewritingFilter));
 }
