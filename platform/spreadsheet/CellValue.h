@@ -17,6 +17,7 @@ struct CellValue {
   CellError error = CellError::NA;
   FormatKind format = FormatKind::General;  // what the cell's number format makes of a Number
   bool hasFormula = false;
+  std::uint32_t style = 0;       // the cell's format, as read
 
   static CellValue Empty() { return {}; }
   static CellValue Number(double v) { CellValue c; c.type = Type::Number; c.number = v; return c; }

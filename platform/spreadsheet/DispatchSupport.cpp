@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "interfaces/win32/CodePage.h"
+#include "platform/spreadsheet/NumberText.h"
 
 namespace qob::spreadsheet {
 
@@ -140,40 +141,7 @@ HRESULT VariantToCell(const VARIANT& in, bool date1904, CellValue& out) {
   return hr;
 }
 
-namespace {
-std::string GeneralNumber(double v) {
-  if (v == 0) return "0";
-  char buffer[32];
-  double magnitude = std::fabs(v);
-  if (magnitude >= 1e11 || magnitude < 1e-9) {
-    std::snprintf(buffer, sizeof buffer, "%.5E", v);
-    // 1.23450E+11 -> 1.2345E+11
-    std::string s = buffer;
-    auto e = s.find('E');
-    std::string mantissa = s.substr(0, e), exponent = s.substr(e);
-    while (mantissa.find('.') != std::string::npos && (mantissa.back() == '0' || mantissa.back() == '.')) {
-      bool dot = mantissa.back() == '.';
-      mantissa.pop_back();
-      if (dot) break;
-    }
-    // exponent: E+011 is not produced by printf; keep two digits at least.
-    return mantissa + exponent;
-  }
-  // Up to 11 characters of digits, as the General format shows them.
-  int integerDigits = magnitude >= 1 ? static_cast<int>(std::floor(std::log10(magnitude))) + 1 : 1;
-  int decimals = std::max(0, 10 - integerDigits);
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, v);
-  std::string s = buffer;
-  if (s.find('.') != std::string::npos) {
-    while (s.back() == '0') s.pop_back();
-    if (s.back() == '.') s.pop_back();
-  }
-  if (s == "-0") s = "0";
-  return s;
-}
-}  // namespace
-
-std::string CellText(const CellValue& value, bool date1904) {
+std::string CellText(const CellValue& value, const std::string& formatCode, bool date1904) {
   switch (value.type) {
     case CellValue::Type::Empty: return {};
     case CellValue::Type::Text: return value.text;
@@ -184,18 +152,7 @@ std::string CellText(const CellValue& value, bool date1904) {
     }
     case CellValue::Type::Number: break;
   }
-  if (value.format == FormatKind::Date) {
-    int y, mo, d, h, mi, s;
-    if (VariantTimeToSystemTime(value.number + (date1904 ? 1462 : 0), &y, &mo, &d, &h, &mi, &s)) {
-      char buffer[40];
-      if (h || mi || s)
-        std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", y, mo, d, h, mi, s);
-      else
-        std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", y, mo, d);
-      return buffer;
-    }
-  }
-  return GeneralNumber(value.number);
+  return FormatNumberText(value.number, formatCode, date1904);
 }
 
 }  // namespace qob::spreadsheet

@@ -37,7 +37,7 @@ void CellToVariant(const CellValue& value, bool plain, bool date1904, VARIANT& o
 // A VARIANT as a cell value; S_OK or DISP_E_TYPEMISMATCH. Arrays are not
 // handled here.
 HRESULT VariantToCell(const VARIANT& in, bool date1904, CellValue& out);
-// The text Range.Text shows for a value.
-std::string CellText(const CellValue& value, bool date1904);
+// The text Range.Text shows for a value under its number format.
+std::string CellText(const CellValue& value, const std::string& formatCode, bool date1904);
 
 }  // namespace qob::spreadsheet

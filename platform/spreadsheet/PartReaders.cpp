@@ -3,6 +3,7 @@
 #include <charconv>
 #include <map>
 
+#include "platform/spreadsheet/NumberText.h"
 #include "platform/spreadsheet/XmlText.h"
 
 namespace qob::spreadsheet {
@@ -118,9 +119,9 @@ std::uint32_t ToUnsigned(std::string_view v) {
 }
 }  // namespace
 
-std::vector<FormatKind> ReadStyles(XmlReader& xml) {
-  std::map<std::uint32_t, FormatKind> custom;
-  std::vector<FormatKind> kinds;
+std::vector<CellFormat> ReadStyles(XmlReader& xml) {
+  std::map<std::uint32_t, CellFormat> custom;
+  std::vector<CellFormat> formats;
   int cellXfsDepth = -1;
   while (xml.next()) {
     int type = xml.type();
@@ -134,7 +135,7 @@ std::vector<FormatKind> ReadStyles(XmlReader& xml) {
         if (n == "numFmtId") id = ToUnsigned(v);
         else if (n == "formatCode") code = v;
       });
-      custom[id] = ClassifyFormatCode(code);
+      custom[id] = CellFormat{ClassifyFormatCode(code), code};
     } else if (name == "cellXfs" && !xml.isEmptyElement()) {
       cellXfsDepth = xml.depth();
     } else if (name == "xf" && cellXfsDepth >= 0 && xml.depth() == cellXfsDepth + 1) {
@@ -143,10 +144,12 @@ std::vector<FormatKind> ReadStyles(XmlReader& xml) {
         if (n == "numFmtId") id = ToUnsigned(v);
       });
       auto found = custom.find(id);
-      kinds.push_back(found != custom.end() ? found->second : ClassifyBuiltinFormat(id));
+      formats.push_back(found != custom.end()
+                            ? found->second
+                            : CellFormat{ClassifyBuiltinFormat(id), std::string(BuiltinFormatCode(id))});
     }
   }
-  return kinds;
+  return formats;
 }
 
 std::string ReadStringItem(XmlReader& xml, bool* rich) {

@@ -39,8 +39,8 @@ bool IsRelationshipType(const std::string& type, const char* kind);
 
 std::vector<Relationship> ReadRelationships(XmlReader& xml, const std::string& sourcePart);
 WorkbookInfo ReadWorkbookPart(XmlReader& xml);
-// One kind per cell format (cellXfs entry), by its number format.
-std::vector<FormatKind> ReadStyles(XmlReader& xml);
+// The number format of each cell format (cellXfs entry).
+std::vector<CellFormat> ReadStyles(XmlReader& xml);
 // Appends every si of the part to pool: plain text, rich runs joined,
 // phonetic runs left out. Rich entries are not reused for new texts.
 // Each text spends one item of budget.

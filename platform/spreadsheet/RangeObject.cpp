@@ -333,14 +333,15 @@ HRESULT RangeObject::PutArray(const VARIANT& value, EXCEPINFO* info) {
 
 HRESULT RangeObject::GetText(VARIANT* result) {
   Workbook& book = this->book();
-  std::string text = CellText(book.value(*sheet_, rect_.first), book.date1904());
+  auto textOf = [&](const CellValue& v) { return CellText(v, book.formatCode(v.style), book.date1904()); };
+  std::string text = textOf(book.value(*sheet_, rect_.first));
   if (rect_.count() > 1) {
     // One text when every cell shows the same, else Null.
     bool same = true;
     std::uint64_t stored = 0;
     sheet_->cells().forEachIn(rect_, [&](std::uint32_t row, const Cell& cell) {
       ++stored;
-      if (same && CellText(book.value(*sheet_, {row, cell.column}), book.date1904()) != text) same = false;
+      if (same && textOf(book.value(*sheet_, {row, cell.column})) != text) same = false;
     });
     if (stored < rect_.count() && !text.empty()) same = false;
     if (!same) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/spreadsheet/NewWorkbook.h"
+#include "platform/spreadsheet/NumberText.h"
 #include "platform/spreadsheet/PartReaders.h"
 #include "platform/spreadsheet/SheetError.h"
 #include "platform/spreadsheet/SheetReader.h"
@@ -141,7 +142,7 @@ std::unique_ptr<Workbook> Workbook::CreateNew(const std::string& name) {
   book->newName_ = name;
   book->memoryParts_ = NewWorkbookParts();
   book->workbookPart_ = "xl/workbook.xml";
-  book->styleKinds_ = {FormatKind::General};
+  book->styleFormats_ = {CellFormat{}};
   book->stylesPart_ = "xl/styles.xml";
   book->sheets_.push_back(
       std::make_unique<Worksheet>("Sheet1", "xl/worksheets/sheet1.xml", SheetType::Worksheet));
@@ -179,7 +180,7 @@ void Workbook::load(const OpenOptions& options) {
     if (IsRelationshipType(r.type, "styles")) {
       if (auto part = package_.find(r.target)) {
         stylesPart_ = *part;
-        styleKinds_ = ReadStyles(*reader(*part));
+        styleFormats_ = ReadStyles(*reader(*part));
       }
     } else if (IsRelationshipType(r.type, "calcChain")) {
       if (auto part = package_.find(r.target)) calcChainPart_ = *part;
@@ -238,7 +239,12 @@ std::size_t Workbook::indexOf(const Worksheet& sheet) const {
 }
 
 FormatKind Workbook::formatOf(std::uint32_t style) const {
-  return style < styleKinds_.size() ? styleKinds_[style] : FormatKind::General;
+  return style < styleFormats_.size() ? styleFormats_[style].kind : FormatKind::General;
+}
+
+const std::string& Workbook::formatCode(std::uint32_t style) const {
+  static const std::string general = "General";
+  return style < styleFormats_.size() ? styleFormats_[style].code : general;
 }
 
 CellValue Workbook::value(const Worksheet& sheet, CellAddress address) const {
@@ -246,6 +252,7 @@ CellValue Workbook::value(const Worksheet& sheet, CellAddress address) const {
   CellValue v;
   if (!cell) return v;
   v.hasFormula = sheet.hasFormula(*cell);
+  v.style = cell->style;
   switch (cell->kind) {
     case CellKind::Blank: break;
     case CellKind::Number:
@@ -343,14 +350,14 @@ void Workbook::setValue(Worksheet& sheet, const CellRect& rect, const CellValue&
 }
 
 std::uint32_t Workbook::styleFor(std::uint32_t base, FormatKind kind, double number) {
-  if (stylesPart_.empty() || styleKinds_.empty()) return base;  // no formats to derive from
+  if (stylesPart_.empty() || styleFormats_.empty()) return base;  // no formats to derive from
   // Built-in number formats: 14 a date, 22 a date with time, 7 currency.
   std::uint32_t format = kind == FormatKind::Currency ? 7 : number == std::floor(number) ? 14 : 22;
   auto key = std::make_pair(base, format);
   auto found = derivedStyles_.find(key);
   if (found != derivedStyles_.end()) return found->second;
-  auto index = static_cast<std::uint32_t>(styleKinds_.size());
-  styleKinds_.push_back(kind);
+  auto index = static_cast<std::uint32_t>(styleFormats_.size());
+  styleFormats_.push_back(CellFormat{kind, std::string(BuiltinFormatCode(format))});
   newStyles_.push_back({base, format});
   derivedStyles_.emplace(key, index);
   return index;

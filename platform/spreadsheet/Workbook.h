@@ -60,6 +60,8 @@ class Workbook {
   // such format one that does, as typing a date does.
   void setValue(Worksheet& sheet, const CellRect& rect, const CellValue& value);
   FormatKind formatOf(std::uint32_t style) const;
+  // The number format code of a cell format ("General" for an unknown one).
+  const std::string& formatCode(std::uint32_t style) const;
 
   // Throws SheetError: ReadOnly (nothing is written), WriteFailed.
   void save();
@@ -90,7 +92,7 @@ class Workbook {
   std::vector<std::unique_ptr<Worksheet>> sheets_;
   StringPool shared_;
   std::uint32_t sharedStored_ = 0;  // how many shared strings the stored part holds
-  std::vector<FormatKind> styleKinds_;
+  std::vector<CellFormat> styleFormats_;
   std::string stylesPart_;  // "" when the package has none
   // Cell formats made for numbers given as dates or currency amounts: the
   // format they derive from and their number format, added to the styles

@@ -195,6 +195,9 @@ TEST_F(DispatchTest, ReadsValuesAsTheApplicationGivesThem) {
   EXPECT_EQ(plain.result.vt, VT_R8);
   EXPECT_EQ(GetText(Range(sheet, L"A2").get(), 0x8A), L"TRUE");
   EXPECT_EQ(GetText(Range(sheet, L"B1").get(), 0x8A), L"3.14159265");
+  EXPECT_EQ(GetText(Range(sheet, L"A3").get(), 0x8A), L"2023-03-15");  // yyyy\-mm\-dd
+  EXPECT_EQ(GetText(Range(sheet, L"B3").get(), 0x8A), L"$12.50");      // "$"#,##0.00
+  EXPECT_EQ(GetText(Range(sheet, L"B2").get(), 0x8A), L"#N/A");
 
   // Several cells: a 2-D array from 1.
   Outcome block = Invoke(Range(sheet, L"A1", L"B3").get(), 0x6, kGet);
