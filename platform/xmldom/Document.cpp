@@ -11,11 +11,13 @@
 #include <libxslt/xsltutils.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <memory>
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
 
 #include "interfaces/xmldom/XmlDom.h"
 #include "platform/xmldom/Access.h"
@@ -32,21 +34,37 @@ using namespace detail;
 namespace {
 
 std::optional<std::string> ReadFileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return std::nullopt;
+  std::string bytes;
+  struct stat info {};
+  if (::fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode)) bytes.reserve(static_cast<std::size_t>(info.st_size));
+  char chunk[65536];
+  std::size_t got = 0;
+  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, got);
+  const bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  if (failed) return std::nullopt;
   return bytes;
 }
 
 // Writes under a temporary name beside the target, then renames it over
-// the target, so that a failure leaves the old file as it was.
-bool WriteFileReplacing(const std::string& path, const std::string& bytes) {
+// the target, so that a failure leaves the old file as it was. A target
+// reached through a symbolic link is written where the link points; an
+// existing file keeps its permissions.
+bool WriteFileReplacing(const std::string& requested, const std::string& bytes) {
+  std::string path = requested;
+  char resolved[PATH_MAX];
+  struct stat info {};
+  const bool exists = ::stat(requested.c_str(), &info) == 0;
+  if (exists && S_ISDIR(info.st_mode)) return false;
+  if (exists && ::realpath(requested.c_str(), resolved) != nullptr) path = resolved;
   static unsigned counter = 0;
   const std::string temp = path + ".~" + std::to_string(getpid()) + "." + std::to_string(++counter);
   std::FILE* file = std::fopen(temp.c_str(), "wb");
   if (file == nullptr) return false;
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  bool ok = !exists || ::fchmod(fileno(file), info.st_mode & 07777) == 0;
+  ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() && ok;
   ok = std::fflush(file) == 0 && ok;
   ok = fsync(fileno(file)) == 0 && ok;
   ok = std::fclose(file) == 0 && ok;

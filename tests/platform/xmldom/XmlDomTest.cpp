@@ -295,6 +295,19 @@ TEST(XmlDomSave, FailedSaveLeavesTheOldFile) {
   }
 }
 
+TEST(XmlDomSave, KeepsPermissionsAndWritesThroughLinks) {
+  TempDir dir;
+  const fs::path target = dir.File("target.xml", "<old/>");
+  fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  const fs::path link = dir.Path("link.xml");
+  fs::create_symlink(target, link);
+  ASSERT_TRUE(Document::LoadXml(L"<new/>").Save(link.wstring()));
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_NE(ReadAll(target).find("<new/>"), std::string::npos);
+  EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
 TEST(XmlDomSave, IdentityTransformIndents) {
   Document doc = Document::LoadXml(L"<r><a><b>t</b></a></r>");
   Document sheet = Document::LoadXml(
