@@ -80,6 +80,8 @@ bool IsRestrictedControl(unsigned long c) {
   return c >= 0x01 && c <= 0x1F && c != 0x09 && c != 0x0A && c != 0x0D;
 }
 
+}  // namespace
+
 void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
     out.push_back(static_cast<char>(c));
@@ -92,8 +94,6 @@ void AppendUtf8(std::string& out, char32_t c) {
     out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
   }
 }
-
-}  // namespace
 
 bool IsUtf8Name(std::string_view encoding) {
   const std::string name = Upper(encoding);

@@ -18,6 +18,9 @@ std::optional<std::string> DecodeToUtf8(std::string_view bytes);
 // character references. No value for an unknown encoding.
 std::optional<std::string> EncodeFromUtf8(std::string_view text, const std::string& encoding);
 
+// Appends the character (below U+10000) in UTF-8.
+void AppendUtf8(std::string& out, char32_t c);
+
 // Whether the name stands for UTF-8.
 bool IsUtf8Name(std::string_view encoding);
 

@@ -117,12 +117,8 @@ void RemoveAllChildren(xmlNodePtr node) {
 namespace qob::xmldom {
 
 bool IsValidName(std::wstring_view name) {
-  if (name.empty()) return false;
-  std::string utf8;
-  for (wchar_t c : name) {
-    if (c == 0) return false;
-  }
-  utf8 = detail::ToUtf8(name);
+  if (name.empty() || name.find(L'\0') != std::wstring_view::npos) return false;
+  const std::string utf8 = detail::ToUtf8(name);
   return xmlValidateName(reinterpret_cast<const xmlChar*>(utf8.c_str()), 0) == 0;
 }
 
