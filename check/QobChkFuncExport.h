@@ -6,3 +6,4 @@
 #include "check/geometry/ExPolyByTwoCorner.h"
 #include "check/geometry/OffsetPolyline.h"
 #include "check/OpeningGeometry.h"
+#include "check/MinRoute.h"

@@ -1,0 +1,180 @@
+// The fast route search against the plain one: over generated floor plans,
+// random rectilinear outlines and near-degenerate ones, every table entry,
+// every path record and every route must be the same.
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "bench/route/FloorPlan.h"
+#include "check/MinRouteArea.h"
+#include "check/geometry/GeometryPrimitives.h"
+#include "check/route/RouteSearch.h"
+#include "check/route/RouteSearcher.h"
+#include "interfaces/kernel/GeTolerance.h"
+#include "tests/check/route/RouteTestSupport.h"
+
+using namespace QobRoute;
+using RouteTest::Points;
+using RouteTest::Poly;
+using RouteTest::Rect;
+
+namespace {
+
+// Start points and targets for an outline: feet of random points on it,
+// random points inside it, and a few vertices.
+std::vector<TADSGePoint3d> ProbePoints(TGGePoly2D& area, std::mt19937& rng, int count) {
+  TADSGePoint3d lo, hi;
+  area.GetExtend(lo, hi);
+  std::uniform_real_distribution<double> ux(lo.x - 500, hi.x + 500), uy(lo.y - 500, hi.y + 500);
+  std::vector<TADSGePoint3d> out;
+  for (int k = 0; k < 4 * count && static_cast<int>(out.size()) < count; ++k) {
+    const TADSGePoint3d p(std::round(ux(rng)), std::round(uy(rng)), 0.0);
+    if (k % 3 == 0) {
+      if (RelationPointPoly(p, area) == 3) out.push_back(p);
+    } else {
+      TADSGePoint3d foot;
+      if (GetNearestFootOnPoly(area, p, foot)) out.push_back(foot);
+    }
+  }
+  out.push_back(*area.GetAt(static_cast<int>(rng() % static_cast<unsigned>(area.Length()))));
+  return out;
+}
+
+// Compares everything for one outline; returns the number of table entries.
+void ExpectSameSearch(const TGGePoly2D& area, std::mt19937& rng, int starts, const std::string& what) {
+  TGGePoly2D work(area);
+  const std::vector<TADSGePoint3d> points = ProbePoints(work, rng, starts + 3);
+  RouteSearcher fast(area);
+  const std::vector<TADSGePoint3d> targets(points.begin() + starts, points.end());
+  for (int s = 0; s < starts && s < static_cast<int>(points.size()); ++s) {
+    const TADSGePoint3d start = points[static_cast<std::size_t>(s)];
+    std::vector<int> plainTable, fastTable;
+    BuildVisibilityTable(area, start, plainTable);
+    fast.BuildTable(start, fastTable);
+    ASSERT_EQ(plainTable.size(), fastTable.size()) << what;
+    for (std::size_t k = 0; k < plainTable.size(); ++k) {
+      if (plainTable[k] != fastTable[k] && getenv("ROUTE_DUMP")) {
+        for (auto& [x, y] : Points(area)) printf("{%.17g,%.17g},", x, y);
+        printf("\nstart %.17g %.17g\n", start.x, start.y);
+      }
+      ASSERT_EQ(plainTable[k], fastTable[k]) << what << " start " << s << " entry " << k << " of " << plainTable.size();
+    }
+    std::vector<PathRecord> plainPaths, fastPaths;
+    ShortestVertexPaths(plainTable, VerticesOf(area), start, plainPaths);
+    fast.Paths(start, fastPaths);
+    ASSERT_EQ(plainPaths, fastPaths) << what << " start " << s;
+    TGGePoly2D plainRoute, fastRoute;
+    const double a = SearchRouteToTargets(plainTable, area, start, targets, plainRoute);
+    const double b = fast.Search(start, targets, fastRoute);
+    EXPECT_EQ(a, b) << what;
+    EXPECT_EQ(Points(plainRoute), Points(fastRoute)) << what << " start " << s;
+  }
+}
+
+// Union of random rectangles on a coarse grid: rectilinear outlines with
+// many collinear vertices, notches one grid step wide, touching corners.
+bool RandomRectilinear(std::mt19937& rng, TGGePoly2D& area) {
+  std::uniform_int_distribution<int> c(0, 8), s(1, 4);
+  std::vector<TGGePoly2D> rects;
+  int x = 0, y = 0;
+  const int count = 3 + static_cast<int>(rng() % 4);
+  for (int k = 0; k < count; ++k) {
+    const int w = s(rng), h = s(rng);
+    rects.push_back(Rect(x * 500.0, y * 500.0, (x + w) * 500.0, (y + h) * 500.0));
+    // The next one overlaps this one.
+    x = x + static_cast<int>(rng() % static_cast<unsigned>(w)) - static_cast<int>(rng() % 2);
+    y = y + static_cast<int>(rng() % static_cast<unsigned>(h)) + (rng() % 2 == 0 ? 1 : -1);
+    (void)c;
+  }
+  return UniteRooms(rects, area);
+}
+
+}  // namespace
+
+TEST(RouteEquivalence, GeneratedFloorPlans) {
+  // Small plans (one or two rooms a side) keep the plain tables quick; the
+  // last one is larger.
+  for (std::uint32_t seed = 1; seed <= 9; ++seed) {
+    Bench::PlanOptions o;
+    o.seed = seed;
+    o.corridors = seed == 9 ? 1 : 1 + static_cast<int>(seed % 2);
+    o.roomsPerSide = seed == 9 ? 3 : 1;
+    o.doorsAtCorners = seed % 3 != 0;
+    Bench::FloorPlan plan = Bench::MakeFloorPlan(o);
+    TGGePoly2D area;
+    ASSERT_TRUE(WalkableArea(plan.rooms, plan.passages, area)) << seed;
+    std::mt19937 rng(seed);
+    ExpectSameSearch(area, rng, seed == 9 ? 1 : 3, "plan " + std::to_string(seed) + " n=" + std::to_string(area.Length()));
+  }
+}
+
+TEST(RouteEquivalence, RandomRectilinearOutlines) {
+  int tried = 0;
+  for (std::uint32_t seed = 1; seed <= 40; ++seed) {
+    std::mt19937 rng(seed);
+    TGGePoly2D area;
+    if (!RandomRectilinear(rng, area)) continue;
+    ++tried;
+    ExpectSameSearch(area, rng, 2, "rectilinear " + std::to_string(seed));
+  }
+  EXPECT_GT(tried, 20);
+}
+
+TEST(RouteEquivalence, NearDegenerateOutlines) {
+  const double e = GeEps;
+  std::vector<std::pair<std::string, TGGePoly2D>> cases = {
+      // Two rooms joined by a passage one tolerance wide.
+      {"sliver passage", Poly({{0, 0}, {1000, 0}, {1000, 500}, {1500, 500}, {1500, 0}, {2500, 0}, {2500, 1000},
+                               {1500, 1000}, {1500, 500 + e}, {1000, 500 + e}, {1000, 1000}, {0, 1000}})},
+      // Collinear vertices nudged off their line by less than, about and
+      // more than the tolerance.
+      {"nudged", Poly({{0, 0}, {500, e / 2}, {1000, 0}, {1500, -e}, {2000, 0}, {2500, 3 * e}, {3000, 0}, {3000, 1000},
+                       {2000, 1000}, {2000, 400}, {1000, 400 + 2 * e}, {1000, 1000}, {0, 1000}})},
+      // A notch whose mouth corners are a tolerance from the far wall's line.
+      {"notch", Poly({{0, 0}, {3000, 0}, {3000, 1000}, {2000, 1000}, {2000, 200}, {1000, 200}, {1000, 1000 - e},
+                      {0, 1000 - e}})},
+      // A door flush with a room corner, its passage 100 tolerances proud.
+      {"door at corner", Poly({{0, 0}, {4000, 0}, {4000, 3000}, {900.1, 3000}, {900.1, 3200}, {-0.1, 3200},
+                               {-0.1, 3000}, {0, 3000}})},
+      // Vertices in line across a gap: segments through vertices.
+      {"aligned teeth", Poly({{0, 0}, {4000, 0}, {4000, 1000}, {3000, 1000}, {3000, 2000}, {2000, 2000}, {2000, 1000},
+                              {1000, 1000}, {1000, 2000}, {0, 2000}})},
+  };
+  // Random small nudges of a rectilinear outline's vertices.
+  for (std::uint32_t seed = 1; seed <= 30; ++seed) {
+    std::mt19937 rng(seed * 7919u);
+    TGGePoly2D area;
+    if (!RandomRectilinear(rng, area)) continue;
+    std::uniform_int_distribution<int> pick(0, 5);
+    const double nudges[] = {0.0, e / 4, e / 2, e, 2 * e, 5 * e};
+    TGGePoly2D moved(1);
+    for (int i = 0; i < area.Length(); ++i) {
+      TADSGePoint3d p = *area.GetAt(i);
+      p.x += nudges[pick(rng)] * (rng() % 2 ? 1 : -1);
+      p.y += nudges[pick(rng)] * (rng() % 2 ? 1 : -1);
+      moved.AppendNode(p);
+    }
+    cases.push_back({"nudged rectilinear " + std::to_string(seed), moved});
+  }
+  for (auto& [name, area] : cases) {
+    std::mt19937 rng(42);
+    ExpectSameSearch(area, rng, 3, name);
+  }
+}
+
+TEST(RouteEquivalence, WholeRequestsOnFloorPlans) {
+  for (std::uint32_t seed = 11; seed <= 13; ++seed) {
+    Bench::PlanOptions o;
+    o.seed = seed;
+    o.roomsPerSide = 1;
+    o.corridors = seed == 13 ? 2 : 1;
+    o.doorsAtCorners = seed == 12;
+    Bench::FloorPlan plan = Bench::MakeFloorPlan(o);
+    TGGePoly2D fast, plain;
+    MinRouteToOpenings(plan.start, plan.exits, plan.rooms, plan.passages, fast, SearchKind::kFast);
+    MinRouteToOpenings(plan.start, plan.exits, plan.rooms, plan.passages, plain, SearchKind::kReference);
+    EXPECT_GE(fast.Length(), 2) << seed;
+    EXPECT_EQ(Points(fast), Points(plain)) << seed;
+  }
+}
