@@ -9,7 +9,9 @@
 // that a transform set and then set back is exactly what it was.
 // The reference draws its block's visible entities under its transform
 // (nested references compose), so it is selected, measured and intersected
-// by them; explode gives transformed copies of them.
+// by them; a reference with an enabled clip boundary (SpatialFilter.h)
+// shows only what lies inside the boundary. explode gives transformed
+// copies of all its block's entities, clipped or not.
 // Spatial filters (SpatialFilter.h) and dynamic-block properties
 // (DynBlock.h) belong to references too.
 

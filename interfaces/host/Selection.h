@@ -29,6 +29,8 @@
 // Results: RTNORM with a set that holds at least one entity; RTERROR when
 // nothing was selected (or for a bad mode or filter), and then ss is not
 // set; RTCAN when the user pressed Esc.
+// A set holds its entities in drawing order (the order they were added to
+// their block), a user's picks in the order picked.
 // A set lives until acedSSFree (qob::host::SelectionSetCount tells how many
 // are open).
 

@@ -1,7 +1,9 @@
 // AcDbBlockReference: placement, drawing and explode of block insertions.
 
+#include <algorithm>
 #include <cmath>
 
+#include "platform/host/Geometry2d.h"
 #include "platform/host/Internal.h"
 
 using namespace qob::host::detail;
@@ -121,9 +123,107 @@ Acad::ErrorStatus AcDbBlockReference::setDynamicValue(const wchar_t* name, const
   return Acad::eOk;
 }
 
+namespace {
+
+// The enabled clip boundary of a reference in world coordinates of the
+// drawing being drawn (outer transform applied); empty when not clipped.
+std::vector<AcGePoint2d> ClipBoundary(const AcDbBlockReference* ref, const AcGeMatrix3d& outer) {
+  std::vector<AcGePoint2d> out;
+  auto* xdict = LookupAs<AcDbDictionary>(ref->extensionDictionary());
+  if (!xdict || xdict->isErased()) return out;
+  for (const auto& [key, id] : xdict->entries()) {
+    if (!EqualNoCase(key, L"ACAD_FILTER")) continue;
+    auto* filters = LookupAs<AcDbDictionary>(id);
+    if (!filters) continue;
+    for (const auto& [fkey, fid] : filters->entries()) {
+      auto* spatial = LookupAs<AcDbSpatialFilter>(fid);
+      if (!spatial || !spatial->isEnabled()) continue;
+      AcGePoint2dArray pts;
+      AcGeVector3d normal;
+      double elevation, front, back;
+      bool enabled;
+      if (spatial->getDefinition(pts, normal, elevation, front, back, enabled) != Acad::eOk) continue;
+      if (pts.length() == 2) {
+        AcGePoint2d a = pts[0], b = pts[1];
+        pts.removeAll();
+        pts.append(a);
+        pts.append(AcGePoint2d(b.x, a.y));
+        pts.append(b);
+        pts.append(AcGePoint2d(a.x, b.y));
+      }
+      AcGeMatrix3d inverse, clipToWorld;
+      spatial->getOriginalInverseBlockXform(inverse);
+      spatial->getClipSpaceToWCSMatrix(clipToWorld);
+      AcGeMatrix3d m = outer * ref->blockTransform() * inverse * clipToWorld;
+      for (const auto& p : pts) out.push_back((m * AcGePoint3d(p, 0)).convert2d());
+      return out;
+    }
+  }
+  return out;
+}
+
+// Keeps the parts of drawn graphics that lie inside the boundary.
+void ClipGraphics(const qob::host::DrawnGraphics& in, const std::vector<AcGePoint2d>& boundary, qob::host::DrawnGraphics& out) {
+  namespace geo = qob::host::geo;
+  auto inside = [&](const AcGePoint3d& p) { return geo::PointInPolygon(p.convert2d(), boundary); };
+  auto clipSegment = [&](const AcGePoint3d& a, const AcGePoint3d& b) {
+    std::vector<double> cuts = {0.0, 1.0};
+    qob::host::DrawnSegment s{a, b};
+    for (std::size_t i = 0; i < boundary.size(); ++i) {
+      qob::host::DrawnSegment edge{AcGePoint3d(boundary[i], 0), AcGePoint3d(boundary[(i + 1) % boundary.size()], 0)};
+      std::vector<AcGePoint3d> pts;
+      geo::IntersectSegSeg(s, false, edge, false, pts);
+      double len2 = (b - a).lengthSqrd();
+      for (const auto& p : pts)
+        if (len2 > 0) cuts.push_back(std::clamp((p - a).dotProduct(b - a) / len2, 0.0, 1.0));
+    }
+    std::sort(cuts.begin(), cuts.end());
+    for (std::size_t i = 1; i < cuts.size(); ++i) {
+      if (cuts[i] - cuts[i - 1] <= 1e-12) continue;
+      AcGePoint3d p = a + (b - a) * cuts[i - 1], q = a + (b - a) * cuts[i];
+      if (inside(p + (q - p) * 0.5)) out.segments.push_back({p, q});
+    }
+  };
+  for (const auto& s : in.segments) clipSegment(s.start, s.end);
+  for (const auto& arc : in.arcs) {
+    std::vector<AcGePoint3d> pts = geo::FlattenArc(arc);
+    bool whole = std::all_of(pts.begin(), pts.end(), inside);
+    for (std::size_t i = 1; whole && i < pts.size(); ++i)
+      if (geo::SegmentCrossesPolygon({pts[i - 1].convert2d(), pts[i].convert2d()}, boundary)) whole = false;
+    if (whole) {
+      out.arcs.push_back(arc);
+      continue;
+    }
+    for (std::size_t i = 1; i < pts.size(); ++i) clipSegment(pts[i - 1], pts[i]);
+  }
+  for (const auto& p : in.points)
+    if (inside(p)) out.points.push_back(p);
+  for (const auto& area : in.areas)
+    if (std::all_of(area.begin(), area.end(), inside)) out.areas.push_back(area);
+}
+
+int g_clipDepth = 0;
+
+}  // namespace
+
 bool AcDbBlockReference::subWorldDraw(AcGiWorldDraw* mode) const {
   auto* btr = LookupAs<AcDbBlockTableRecord>(m_block);
   if (!btr || btr->isErased()) return true;
+  std::vector<AcGePoint2d> boundary = g_clipDepth < 16 ? ClipBoundary(this, mode->transform()) : std::vector<AcGePoint2d>{};
+  if (boundary.size() >= 3) {
+    // A clipped reference shows only what lies inside its boundary.
+    qob::host::DrawnGraphics drawn;
+    AcGiWorldDraw inner(drawn, mode->regenType());
+    inner.geometry().pushModelTransform(mode->transform() * blockTransform());
+    ++g_clipDepth;
+    for (AcDbObjectId id : btr->entityIds()) {
+      auto* ent = LookupAs<AcDbEntity>(id);
+      if (ent && ent != this) inner.geometry().draw(ent);
+    }
+    --g_clipDepth;
+    ClipGraphics(drawn, boundary, mode->sink());
+    return true;
+  }
   mode->geometry().pushModelTransform(blockTransform());
   for (AcDbObjectId id : btr->entityIds()) {
     auto* ent = LookupAs<AcDbEntity>(id);

@@ -2,6 +2,7 @@
 // intersection, explode, clip boundaries, dynamic blocks, and an entity
 // class of another library.
 
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -204,7 +205,30 @@ TEST_F(EntityTest, ClipBoundariesLiveInTheExtensionDictionary) {
   AcGeMatrix3d m = ref->blockTransform() * inverse * clipToWorld;
   ExpectNear(m * AcGePoint3d(pts[0], 0), {200, -5, 0});
   spatial->close();
+  // The reference shows only what lies inside the clip: half its line.
+  AcDbExtents ext;
+  ASSERT_EQ(ref->getGeomExtents(ext), Acad::eOk);
+  ExpectNear(ext.minPoint(), {200, 0, 0});
+  ExpectNear(ext.maxPoint(), {205, 0, 0});
+  AcDbVoidPtrArray parts;  // explode ignores the clip
+  ASSERT_EQ(ref->explode(parts), Acad::eOk);
+  ASSERT_EQ(parts.length(), 1);
+  ExpectNear(AcDbLine::cast(static_cast<AcDbEntity*>(parts[0]))->endPoint(), {210, 0, 0});
+  delete static_cast<AcDbEntity*>(parts[0]);
   ref->close();
+
+  // Selection sees the clipped reference by its visible part only.
+  auto crossing = [](double x0, double x1) {
+    resbuf* chain = acutBuildList(RTPOINT, std::array<double, 3>{x0, -1, 0}.data(), RTPOINT, std::array<double, 3>{x1, -1, 0}.data(),
+                                  RTPOINT, std::array<double, 3>{x1, 1, 0}.data(), RTPOINT, std::array<double, 3>{x0, 1, 0}.data(), RTNONE);
+    ads_name ss;
+    int rc = acedSSGet(L"CP", chain, nullptr, nullptr, ss);
+    acutRelRb(chain);
+    if (rc == RTNORM) acedSSFree(ss);
+    return rc;
+  };
+  EXPECT_EQ(crossing(201, 204), RTNORM);
+  EXPECT_EQ(crossing(206, 209), RTERROR);
 }
 
 TEST_F(EntityTest, DynamicBlockPropertiesOfReferencesAndCopies) {
