@@ -6,4 +6,6 @@
 #include "check/geometry/ExPolyByTwoCorner.h"
 #include "check/geometry/OffsetPolyline.h"
 #include "check/OpeningGeometry.h"
+#include "check/EntitySelection.h"
+#include "check/geometry/EntityRelation.h"
 #include "check/MinRoute.h"
