@@ -94,7 +94,7 @@ long PeakKiB() {
 }
 
 void Row(const char* what, double ours, double raw) {
-  std::printf("| %-34s | %10.3f | %10.3f | %6.2f |\n", what, ours * 1000, raw * 1000, ours / raw);
+  std::printf("| %-36s | %10.3f | %10.3f | %6.2f |\n", what, ours * 1000, raw * 1000, ours / raw);
 }
 
 // ---------------------------------------------------------------- raw side
@@ -158,8 +158,8 @@ int main(int argc, char** argv) {
 
   CXMLDOMFile file;
   xmlDocPtr raw = nullptr;
-  std::printf("| %-34s | %10s | %10s | %6s |\n", "operation", "ours ms", "libxml2 ms", "ratio");
-  std::printf("|%s|%s|%s|%s|\n", std::string(36, '-').c_str(), std::string(12, '-').c_str(),
+  std::printf("| %-36s | %10s | %10s | %6s |\n", "operation", "ours ms", "libxml2 ms", "ratio");
+  std::printf("|%s|%s|%s|%s|\n", std::string(38, '-').c_str(), std::string(12, '-').c_str(),
               std::string(12, '-').c_str(), std::string(8, '-').c_str());
 
   // Open.
@@ -242,15 +242,18 @@ int main(int argc, char** argv) {
     if (xmlSaveFormatFileEnc(rawOut.c_str(), raw, "UTF-8", 1) < 0) std::abort();
   });
   Row("Save", ourSave, rawSave);
+  const bool reopened = CXMLDOMFile::Open(ourOut.wstring().c_str());
+  const int walkedSaved = reopened ? Walk(*file.GetRoot()) : 0;
 
-  std::printf("\nchecks: lookups found %d / %d, GetAssignNode %s / %s, elements walked %d / %d\n", foundOurs,
-              foundRaw, assignedOurs == lastValue ? "ok" : "WRONG",
-              assignedRaw != nullptr ? "ok" : "WRONG", walkedOurs, walkedRaw);
+  std::printf("\nchecks: lookups found %d / %d, GetAssignNode %s / %s, elements walked %d / %d, "
+              "in the saved file %d\n",
+              foundOurs, foundRaw, assignedOurs == lastValue ? "ok" : "WRONG", assignedRaw != nullptr ? "ok" : "WRONG",
+              walkedOurs, walkedRaw, walkedSaved);
   std::printf("memory: document in the heap %.1f MB (libxml2 alone %.1f MB, ratio %.2f)\n", ourDocMB, rawDocMB,
               ourDocMB / rawDocMB);
   std::printf("        peak resident %.1f MB after both Opens, %.1f MB at the end (after both Saves)\n",
               peakAfterOpen / 1024.0, PeakKiB() / 1024.0);
   xmlFreeDoc(raw);
   fs::remove_all(dir);
-  return foundOurs == foundRaw && walkedOurs == walkedRaw ? 0 : 1;
+  return foundOurs == foundRaw && walkedOurs == walkedRaw && walkedSaved == walkedRaw ? 0 : 1;
 }
