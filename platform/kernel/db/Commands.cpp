@@ -71,5 +71,14 @@ TPushAcadUndo::TPushAcadUndo() {
 }
 
 TPushAcadUndo::~TPushAcadUndo() {
-  if (m_pDocument != nullptr) m_pDocument->endUndoGroup();
+  if (m_pDocument == nullptr) return;
+  // The document may have been closed meanwhile.
+  AcApDocManager* manager = acDocManagerPtr();
+  if (manager == nullptr) return;
+  for (AcApDocument* document : manager->documents()) {
+    if (document == m_pDocument) {
+      document->endUndoGroup();
+      return;
+    }
+  }
 }

@@ -82,4 +82,19 @@ TEST_F(CommandsTest, UndoGuardBracketsAnUndoGroup) {
   EXPECT_EQ(doc->undoGroupCount(), before + 1);
 }
 
+TEST_F(CommandsTest, UndoGuardOutlivingItsDocumentEndsNothing) {
+  AcApDocument* other = qob::host::NewDrawing();
+  AcApDocument* first = nullptr;
+  for (AcApDocument* doc : acDocManagerPtr()->documents())
+    if (doc != other) first = doc;
+  ASSERT_NE(first, nullptr);
+  int firstDepth = first->undoGroupDepth();
+  {
+    TPushAcadUndo undo;  // in the new drawing
+    EXPECT_EQ(other->undoGroupDepth(), 1);
+    ASSERT_TRUE(qob::host::CloseDrawing(other));
+  }
+  EXPECT_EQ(first->undoGroupDepth(), firstDepth) << "the group is not ended in another document";
+}
+
 }  // namespace
