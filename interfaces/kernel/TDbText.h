@@ -36,8 +36,8 @@ class TDbTextBase : public TEntityBase {
   void SetTextStyle(int style);
   // Alignment, by attachment point: 1 top left, 2 top centre, 3 top right,
   // 4 middle left, 5 middle centre, 6 middle right, 7 bottom left,
-  // 8 bottom centre, 9 bottom right; 10 left on the base line of the last
-  // line (as 7 for a one-line text). Others count as 10.
+  // 8 bottom centre, 9 bottom right (the base line of the last line); 10
+  // left on that base line, as 7. Others count as 10.
   int GetAlignment() const;
   void SetAlignment(int alignment);
   // The point the text is aligned on.
