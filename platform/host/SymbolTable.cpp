@@ -237,12 +237,9 @@ Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbObjectId& id, AcDbE
   if (!database()) return Acad::eNotInDatabase;
   if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
   if (entity->database()) return Acad::eAlreadyInDb;
-  if (entity->layerId().isNull() || entity->linetypeId().isNull()) {
-    AcDbObjectId layer = entity->layerId(), linetype = entity->linetypeId();
-    entity->setDatabaseDefaults(database());
-    if (!layer.isNull()) entity->setLayer(layer);
-    if (!linetype.isNull()) entity->setLinetype(linetype);
-  }
+  // What the entity has not set comes from the database; what it has set stays.
+  if (entity->layerId().isNull()) entity->setLayer(database()->clayer());
+  if (entity->linetypeId().isNull()) entity->setLinetype(database()->celtype());
   id = ObjectAccess::Attach(entity, database(), objectId());
   m_entities.push_back(id);
   return Acad::eOk;

@@ -215,11 +215,14 @@ TEST_F(DatabaseTest, SymbolTablesAddFindAndRefuseDuplicates) {
   layers->close();
 
   auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0));
+  line->setColorIndex(1);
   EXPECT_EQ(line->setLayer(L"Walls"), Acad::eOk);
   EXPECT_EQ(line->setLayer(L"NoSuchLayer"), Acad::eKeyNotFound);
   AcDbObjectId id = Add(line);
   ASSERT_EQ(acdbOpenObject(line, id, AcDb::kForRead), Acad::eOk);
   EXPECT_EQ(line->layerId(), layerId);
+  EXPECT_EQ(line->colorIndex(), 1);  // appending keeps what was set
+  EXPECT_EQ(line->linetypeId(), db()->byLayerLinetype());
   line->close();
 }
 
