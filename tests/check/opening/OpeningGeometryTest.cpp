@@ -77,6 +77,28 @@ TEST_F(OpeningGeometryTest, FacingPointIgnoresTheHostWallAndPutsItBack) {
   EXPECT_NEAR(s1.y, 100, 1e-9);
 }
 
+TEST_F(OpeningGeometryTest, AnOpeningOfTheDrawingOpenForReadServesEveryFunction) {
+  TDbOpening* door = new TDbOpening(Door(0));
+  door->SetWallId(m_wall);
+  AcDbObjectId id = qob::host::AddToModelSpace(door);
+  ASSERT_FALSE(id.isNull());
+  TDbOpening* opened = nullptr;
+  ASSERT_EQ(acdbOpenObject(opened, id, AcDb::kForRead), Acad::eOk);
+  TADSGePoint3d pt;
+  EXPECT_TRUE(GetOpeningTowards(opened, pt));
+  ExpectPoint(pt, 318.198, 318.198, 0.0);
+  TGGeLine l1, l2;
+  GetOpeningOffsetLine(opened, 100, l1, l2);
+  EXPECT_NEAR(l1.GetStartPoint().y, 220, 1e-9);
+  TGGePoly2D outline;
+  TADSGePoint3d lo, hi;
+  GetEntPoly2D(opened, outline, lo, hi);
+  EXPECT_EQ(outline.Length(), 4);
+  EXPECT_EQ(opened->GetWallId(), m_wall);
+  opened->close();
+  EXPECT_EQ(qob::host::OpenViolationCount(), 0u);
+}
+
 TEST_F(OpeningGeometryTest, NullOpeningsChangeNothing) {
   TADSGePoint3d pt(1, 2, 3);
   EXPECT_FALSE(GetOpeningTowards(nullptr, pt));
