@@ -114,6 +114,7 @@ TEST(OleDispatchDriver, PropertyPutNamesItsValue) {
 }
 
 TEST(OleDispatchDriver, ResultsAreConvertedAndOwnedByTheCaller) {
+  RecordingDispatch child;  // outlives the answer that refers to it
   RecordingDispatch object;
   COleDispatchDriver driver(&object, FALSE);
   object.OnResult(1, _variant_t(L"12"));
@@ -131,7 +132,6 @@ TEST(OleDispatchDriver, ResultsAreConvertedAndOwnedByTheCaller) {
   driver.InvokeHelper(3, DISPATCH_PROPERTYGET, VT_BSTR, &text, nullptr);
   EXPECT_EQ(text, CString(L"2.5"));
 
-  RecordingDispatch child;
   object.OnResult(4, _variant_t(static_cast<IDispatch*>(&child)));
   EXPECT_EQ(child.refs, 2u);  // the programmed answer holds one
   IDispatch* got = nullptr;

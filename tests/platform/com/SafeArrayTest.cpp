@@ -108,3 +108,31 @@ TEST(SafeArray, VectorOfStrings) {
   SysFreeString(out);
   SafeArrayDestroy(array);
 }
+
+TEST(SafeArray, TypedArraysBecomeArraysOfVariants) {
+  SAFEARRAYBOUND bounds[2] = {{2, 0}, {2, 0}};
+  VARIANT v;
+  VariantInit(&v);
+  v.vt = VT_ARRAY | VT_BSTR;
+  v.parray = SafeArrayCreate(VT_BSTR, 2, bounds);
+  LONG index[2] = {1, 0};
+  BSTR text = SysAllocString(L"cell");
+  SafeArrayPutElement(v.parray, index, text);
+  SysFreeString(text);
+  VARIANT out;
+  VariantInit(&out);
+  ASSERT_EQ(VariantChangeType(&out, &v, 0, VT_ARRAY | VT_VARIANT), S_OK);
+  EXPECT_EQ(out.vt, VT_ARRAY | VT_VARIANT);
+  EXPECT_EQ(SafeArrayGetDim(out.parray), 2u);
+  VARIANT element;
+  ASSERT_EQ(SafeArrayGetElement(out.parray, index, &element), S_OK);
+  EXPECT_EQ(element.vt, VT_BSTR);
+  EXPECT_STREQ(element.bstrVal, L"cell");
+  VariantClear(&element);
+  LONG empty[2] = {0, 1};
+  ASSERT_EQ(SafeArrayGetElement(out.parray, empty, &element), S_OK);
+  EXPECT_EQ(element.vt, VT_BSTR);  // a null string stays a string
+  VariantClear(&element);
+  VariantClear(&out);
+  VariantClear(&v);
+}
