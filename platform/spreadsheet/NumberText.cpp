@@ -216,7 +216,7 @@ std::string Digits(double value, int decimals) {
   std::string whole, part;
   for (int k = 0; k < integerDigits; ++k)
     whole += k < static_cast<int>(digits.size()) ? digits[static_cast<std::size_t>(k)] : '0';
-  if (whole.empty()) whole = "0";
+  if (whole.empty()) whole.push_back('0');
   for (int k = 0; k < decimals; ++k) {
     int at = integerDigits + k;
     part += at >= 0 && at < static_cast<int>(digits.size()) ? digits[static_cast<std::size_t>(at)] : '0';
@@ -503,7 +503,7 @@ std::string FormatNumberText(double value, std::string_view code, bool date1904)
     text = FormatDecimal(value, p);
   }
   // A minus sign only when something other than zero is shown.
-  if (minus && text.find_first_of("123456789") != std::string::npos) text.insert(0, "-");
+  if (minus && text.find_first_of("123456789") != std::string::npos) text.insert(text.begin(), '-');
   return text;
 }
 

@@ -48,7 +48,8 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
 
 // The value of name in attributes written as ' name="value"'.
 std::optional<std::string> AttributeIn(std::string_view attributes, std::string_view name) {
-  std::string key = " " + std::string(name) + "=\"";
+  std::string key(" ");
+  key.append(name).append("=\"");
   auto at = attributes.find(key);
   if (at == std::string_view::npos) return std::nullopt;
   auto start = at + key.size();
@@ -81,9 +82,13 @@ void AddCellFormats(std::string& styles, const NewStyles& added) {
   }
   std::string items;
   for (const auto& style : added) {
-    std::string xf = style.base < existing.size()
-                         ? existing[style.base]
-                         : "<" + list->prefix() + "xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>";
+    std::string xf;
+    if (style.base < existing.size()) {
+      xf = existing[style.base];
+    } else {
+      xf.append("<").append(list->prefix()).append(
+          "xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>");
+    }
     auto tag = FindRootTag(xf);
     SetAttribute(xf, *tag, "numFmtId", std::to_string(style.numberFormat));
     tag = FindRootTag(xf);
