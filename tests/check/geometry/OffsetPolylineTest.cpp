@@ -128,6 +128,43 @@ TEST(OffsetPolyline, SelfIntersectingOffsetComesBackAsOneRegion) {
   EXPECT_NEAR(hi.y, 2600, 1e-6);
 }
 
+TEST(OffsetPolyline, RepairKeepsForwardArcs) {
+  // The U again, clockwise, its notch bottom a forward arc (positive bulge)
+  // dipping 150 into the material.
+  TGGePoly2D u = Reversed(Poly({{0, 0}, {3000, 0}, {3000, 2000}, {2000, 2000}, {2000, 1000}, {1000, 1000},
+                                {1000, 2000}, {0, 2000}}));
+  ASSERT_DOUBLE_EQ(u.GetAt(2)->y, 1000);  // (1000,1000) -> (2000,1000)
+  u.SetBulgeAt(2, 0.3);
+  TGGePoly2D kernel;
+  u.Offset(600.0, kernel);
+  ASSERT_EQ(kernel.IsSelfIntersect(), 1);
+
+  TGGePoly2D result;
+  OffsetPolyline(600.0, u, result);
+  EXPECT_EQ(result.IsSelfIntersect(), 0);
+  TADSGePoint3d lo, hi;
+  ASSERT_TRUE(result.GetExtend(lo, hi));
+  EXPECT_NEAR(lo.x, -600, 1e-6);
+  EXPECT_NEAR(lo.y, -600, 1e-6);
+  EXPECT_NEAR(hi.x, 3600, 1e-6);
+  EXPECT_NEAR(hi.y, 2600, 1e-6);
+  // Nothing beyond the widened box; left out only the loop between the
+  // crossed notch walls (200 wide), down to the moved arc (y above 1440).
+  EXPECT_LT(std::fabs(result.PathArea()), 4200.0 * 3200.0);
+  EXPECT_GT(std::fabs(result.PathArea()), 4200.0 * 3200.0 - 200.0 * (2600 - 1440));
+  // The loop's bottom is the moved arc, and it is kept as an arc.
+  int arcs = 0;
+  TGGeCurveSegment seg;
+  for (int i = 0; i < result.TotalSegments(); ++i) {
+    result.Nth(i, seg);
+    if (seg.Is(1)) {
+      ++arcs;
+      EXPECT_NEAR(seg.GetRadius(), 1000.0 * 1.09 / 1.2 - 600.0, 1e-6);
+    }
+  }
+  EXPECT_GE(arcs, 1);
+}
+
 TEST(OffsetPolyline, SourceUntouchedAndMayBeTheResult) {
   const TGGePoly2D original = Poly({{0, 0}, {500, 0}, {1000, 0}, {1000, 1000}, {0, 1000}});
   TGGePoly2D source = original;
