@@ -227,3 +227,27 @@ TEST_F(ExcelWorkbook, TheWrappersOpenWithExcelsDefaults) {
   }
   CoUninitialize();
 }
+
+TEST_F(ExcelWorkbook, RealsReadBackWithSixSignificantDigits) {
+  const auto file = folder / "reals.xlsx";
+  ASSERT_EQ(RunPython(folder, "openpyxl.Workbook().save(sys.argv[1])", file), "");
+  TExcelOperatorMuster excel;
+  excel.SetExcelFilePath(Wide(file).c_str());
+  ASSERT_EQ(excel.OpenExcelSheet(1, 0), 1);
+  const struct {
+    double value;
+    const wchar_t* text;
+  } cases[] = {{3.14159265, L"3.14159"}, {42.0, L"42"}, {0.5, L"0.5"}, {1000000.0, L"1e+006"},
+               {-0.000012345, L"-1.2345e-005"}};
+  int row = 1;
+  for (const auto& c : cases) ASSERT_EQ(excel.WriteDataToXls(c.value, L"A", row++), 1);
+  excel.CloseExcelSheet();
+  ASSERT_EQ(excel.OpenExcelSheet(1, 1), 1);  // read back from the saved file
+  row = 1;
+  for (const auto& c : cases) {
+    CString text;
+    EXPECT_EQ(excel.ReadDataFromXls(text, L"A", row++), 1);
+    EXPECT_EQ(text, CString(c.text));
+  }
+  excel.CloseExcelSheet();
+}
