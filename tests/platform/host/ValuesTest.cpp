@@ -61,7 +61,9 @@ TEST_F(ValuesTest, DictionaryReplacesAndRemovesEntries) {
   AcString name;
   ASSERT_EQ(nod->nameAt(secondId, name), Acad::eOk);
   EXPECT_EQ(name, AcString(L"KEY"));
-  EXPECT_EQ(nod->setAt(L"", new AcDbXrecord, found), Acad::eInvalidKey);
+  AcDbXrecord refused;  // a refused object stays the caller's
+  EXPECT_EQ(nod->setAt(L"", &refused, found), Acad::eInvalidKey);
+  EXPECT_EQ(refused.database(), nullptr);
   AcDbObjectId removed;
   ASSERT_EQ(nod->remove(L"Key", removed), Acad::eOk);
   EXPECT_EQ(removed, secondId);
