@@ -227,6 +227,7 @@ int acedSSGet(const wchar_t* mode, const void* pt1, const void* pt2, const resbu
   SelectionFilter f(filter);
   if (!f.valid()) return RTERROR;
   std::wstring m = mode ? Upper(mode) : L"";
+  if (!m.empty() && m[0] == L'_') m.erase(0, 1);  // the language-neutral prefix
   AcDbDatabase* db = Db();
   if (!db) return RTERROR;
 

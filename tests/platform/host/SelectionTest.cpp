@@ -166,6 +166,9 @@ TEST_F(SelectionTest, XFiltersByDxfNameLayerAndGroups) {
   resbuf* unbalanced = acutBuildList(-4, L"<OR", RTDXF0, L"TEXT", RTNONE);
   ads_name ss;
   EXPECT_EQ(acedSSGet(L"X", nullptr, nullptr, unbalanced, ss), RTERROR);
+  ASSERT_EQ(acedSSGet(L"_x", nullptr, nullptr, nullptr, ss), RTNORM);
+  EXPECT_EQ(Members(ss).size(), 4u);
+  acedSSFree(ss);
   acutRelRb(unbalanced);
   EXPECT_EQ(qob::host::SelectionSetCount(), 0);
 }
