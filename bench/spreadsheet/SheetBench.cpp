@@ -161,6 +161,23 @@ int main(int argc, char** argv) {
   workbook->Release();
   books->Release();
   app->Release();
+
+  // The same size with a distinct text in every cell: the shared strings dominate.
+  {
+    auto texts = Workbook::CreateNew("Book2");
+    for (std::uint32_t r = 1; r <= rows; ++r)
+      for (std::uint32_t c = 1; c <= columns; ++c)
+        texts->setValue(texts->sheet(0), {{r, c}, {r, c}},
+                        CellValue::Text("text " + std::to_string(r) + "/" + std::to_string(c)));
+    texts->saveAs(path);
+  }
+  heapBefore = HeapInUse();
+  start = Clock::now();
+  auto texts = Workbook::Open(path);
+  load = Seconds(start);
+  std::printf("distinct texts: load %.2f s; engine heap in use: %.1f MB (%.1f MB of text)\n", load,
+              Megabytes(HeapInUse() - heapBefore), Megabytes(texts->sharedStrings().bytes()));
+  texts.reset();
   std::filesystem::remove_all(folder);
   return checksum == checksum2 ? 0 : 1;
 }
