@@ -167,19 +167,15 @@ HRESULT RangeObject::Call(DISPID id, WORD flags, const DispArgs& args, VARIANT* 
       return SetResultBool(result, true);
     case 0x10B: {
       // True, False, or Null when some cells have formulas and others not.
-      bool any = false, all = true;
-      for (std::uint32_t r = rect_.first.row; r <= rect_.last.row && (all || !any); ++r)
-        for (std::uint32_t c = rect_.first.column; c <= rect_.last.column && (all || !any); ++c) {
-          const Cell* cell = sheet_->cells().find(r, c);
-          bool has = cell && sheet_->hasFormula(*cell);
-          any = any || has;
-          all = all && has;
-        }
-      if (any && !all) {
+      std::uint64_t formulas = 0;
+      sheet_->cells().forEachIn(rect_, [&](std::uint32_t, const Cell& cell) {
+        formulas += sheet_->hasFormula(cell);
+      });
+      if (formulas > 0 && formulas < rect_.count()) {
         if (result) result->vt = VT_NULL;
         return S_OK;
       }
-      return SetResultBool(result, any);
+      return SetResultBool(result, formulas > 0);
     }
     case 0xFE:
     case 0x100: {

@@ -439,6 +439,12 @@ TEST_F(DispatchTest, RangeNavigation) {
   EXPECT_EQ(Invoke(Range(sheet, L"A1:B1").get(), 0x8A, kGet).result.vt, VT_NULL);
   EXPECT_EQ(GetText(Range(sheet, L"F1:G2").get(), 0x8A), L"");
   EXPECT_EQ(Invoke(Range(sheet, L"A1").get(), 0x10B, kGet).result.boolVal, VARIANT_FALSE);
+  // Whole-sheet ranges cost what the sheet stores, not what it could hold.
+  EXPECT_EQ(Invoke(cells.get(), 0x10B, kGet).result.boolVal, VARIANT_FALSE);
+  EXPECT_EQ(Invoke(cells.get(), 0x8A, kGet).result.vt, VT_NULL);
+  EXPECT_EQ(Invoke(cells.get(), 0x6, kGet).hr, DISP_E_EXCEPTION);  // too many cells for one array
+  EXPECT_EQ(Invoke(cells.get(), 0x76, kGet).hr, DISP_E_EXCEPTION);  // more than a long counts
+  EXPECT_EQ(Invoke(cells.get(), 0x71, kMethod).hr, S_OK);
 
   Object active = GetObject(app_.get(), 0x134);
   EXPECT_EQ(GetText(active.get(), 0x6E), L"book.xlsx");
