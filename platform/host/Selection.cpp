@@ -162,6 +162,7 @@ int Finish(std::vector<AcDbObjectId> ids, ads_name ss) {
 
 int UserSelection(bool single, const wchar_t* prompt, const SelectionFilter& filter, ads_name ss) {
   std::vector<AcDbObjectId> picked;
+  std::wstring typed;  // keys typed at the prompt
   auto ask = [&] { acutPrintf(L"\n%ls", prompt && *prompt ? prompt : L"Select objects: "); };
   ask();
   while (true) {
@@ -196,8 +197,20 @@ int UserSelection(bool single, const wchar_t* prompt, const SelectionFilter& fil
         acutPrintf(L"*Cancel*");
         return RTCAN;
       }
-      if (msg.wParam == VK_RETURN || msg.wParam == VK_SPACE) return Finish(std::move(picked), ss);
-      continue;  // other keys: no keyword is open here
+      if (msg.wParam == VK_RETURN || msg.wParam == VK_SPACE) {
+        if (typed.empty()) return Finish(std::move(picked), ss);
+        // Typed text is no selection the host knows: it says so and asks again.
+        typed.clear();
+        acutPrintf(L"\n*Invalid selection*");
+        ask();
+        continue;
+      }
+      bool printable = (msg.wParam >= L'0' && msg.wParam <= L'9') || (msg.wParam >= L'A' && msg.wParam <= L'Z');
+      if (printable) {
+        typed += static_cast<wchar_t>(msg.wParam);
+        acutPrintf(L"%lc", static_cast<wchar_t>(msg.wParam));
+      }
+      continue;
     }
     if (msg.message == WM_RBUTTONDOWN) return Finish(std::move(picked), ss);
     if (msg.message != WM_LBUTTONDOWN) continue;

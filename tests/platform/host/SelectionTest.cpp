@@ -258,6 +258,15 @@ TEST_F(SelectionTest, SinglePickEscapeAndAnEmptyQueue) {
   EXPECT_EQ(acedSSGet(L"", nullptr, nullptr, nullptr, ss), RTCAN);
   acedRemoveFilterWinMsg(&SwallowClicks);
 
+  // Typed letters are no selection: Enter after them asks again.
+  qob::host::ClearCommandLine();
+  qob::host::UserInput::Key('Q');
+  Enter();
+  PickEntity(a);
+  ASSERT_EQ(acedSSGet(L":S", nullptr, nullptr, nullptr, ss), RTNORM);
+  acedSSFree(ss);
+  EXPECT_NE(qob::host::CommandLineText().find(L"Q\n*Invalid selection*"), std::wstring::npos);
+
   // A pick at a point finds the entity under the cursor.
   qob::host::UserInput::PickPoint(AcGePoint3d(50, 0.2, 0));
   ASSERT_EQ(acedSSGet(L":S", nullptr, nullptr, nullptr, ss), RTNORM);
