@@ -26,5 +26,6 @@ void ModuleSection(Context& context);
 void PlanSection(Context& context);
 void XmlSection(Context& context);
 void ExcelSection(Context& context);
+void RouteSection(Context& context);
 
 }  // namespace qob::report
