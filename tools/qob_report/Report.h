@@ -27,5 +27,6 @@ void PlanSection(Context& context);
 void XmlSection(Context& context);
 void ExcelSection(Context& context);
 void RouteSection(Context& context);
+void DoorSection(Context& context);
 
 }  // namespace qob::report

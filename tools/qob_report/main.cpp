@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
   qob::report::ModuleSection(context);
   context.plan = qob::report::OpenSamplePlan();
   qob::report::PlanSection(context);
+  qob::report::DoorSection(context);
   qob::report::RouteSection(context);
   qob::report::XmlSection(context);
   qob::report::ExcelSection(context);
