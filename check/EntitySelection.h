@@ -18,6 +18,9 @@ namespace QobChkFuncExport {
 // prompt returns -5002 with result untouched; Esc at a later prompt
 // unhighlights result and empties it, with whatever the caller had put in
 // before, and returns -5002. A pick that selects nothing repeats the prompt.
+// A selection that fails before the user did anything (a filter the host
+// refuses) ends with -5001 instead of asking again and again; the picks
+// made so far stay in result, highlighted.
 int SelectEnts(CString strFirstPrompt, CString strNextPrompt, TPickEntSet& result, TRBList& filter);
 
 // Replaces the contents of result with the entities that the polygon (in
