@@ -214,3 +214,16 @@ TEST(SelectionPass, KeywordKeyIsEchoedAndEndsThePass) {
   EXPECT_EQ(qob::host::DeliveredMessages().back().wParam, static_cast<WPARAM>(VK_ESCAPE));
   UserInput::Clear();
 }
+
+TEST_F(SelectEntsTest, FilterTheHostRefusesEndsWithAnError) {
+  // An unbalanced group: the host refuses the filter before asking the
+  // user anything, so asking again would fail for ever.
+  filter.Append(-4, L"<AND");
+  UserInput::PickEntity(a);
+  TPickEntSet result;
+  result += c;
+  EXPECT_EQ(Select(result), -5001);
+  EXPECT_EQ(UserInput::Pending(), 1u);
+  ASSERT_EQ(result.Length(), 1);
+  EXPECT_EQ(result[0], c);
+}
