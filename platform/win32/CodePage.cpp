@@ -52,12 +52,105 @@ class Converter {
   iconv_t m_cd;
 };
 
+// UTF-8 is decoded and encoded by hand: it is the conversion of every file
+// path and XML or workbook text, too frequent for an iconv descriptor each.
+// Each maximal invalid subsequence becomes one U+FFFD unless failOnInvalid.
+bool DecodeUtf8(const char* data, size_t size, bool failOnInvalid, std::wstring& out) {
+  out.clear();
+  out.reserve(size);
+  const auto* p = reinterpret_cast<const unsigned char*>(data);
+  const auto* end = p + size;
+  while (p < end) {
+    unsigned char c = *p;
+    if (c < 0x80) {
+      out.push_back(static_cast<wchar_t>(c));
+      ++p;
+      continue;
+    }
+    int length = 0;
+    char32_t code = 0;
+    char32_t low = 0, high = 0x7F;  // the valid range of the second byte is narrowed below
+    if (c >= 0xC2 && c <= 0xDF) {
+      length = 2;
+      code = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      length = 3;
+      code = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      length = 4;
+      code = c & 0x07;
+    }
+    int taken = 1;
+    bool valid = length > 0;
+    for (int i = 1; valid && i < length; ++i) {
+      if (p + i >= end) {
+        valid = false;
+        break;
+      }
+      unsigned char next = p[i];
+      low = 0x80;
+      high = 0xBF;
+      if (i == 1) {
+        if (c == 0xE0) low = 0xA0;
+        if (c == 0xED) high = 0x9F;  // no surrogates
+        if (c == 0xF0) low = 0x90;
+        if (c == 0xF4) high = 0x8F;  // nothing above U+10FFFF
+      }
+      if (next < low || next > high) {
+        valid = false;
+        break;
+      }
+      code = (code << 6) | (next & 0x3F);
+      ++taken;
+    }
+    if (!valid) {
+      if (failOnInvalid) return false;
+      out.push_back(L'\xFFFD');
+      p += taken;
+      continue;
+    }
+    out.push_back(static_cast<wchar_t>(code));
+    p += length;
+  }
+  return true;
+}
+
+void EncodeUtf8(const wchar_t* data, size_t size, std::string& out) {
+  out.clear();
+  out.reserve(size);
+  for (size_t i = 0; i < size; ++i) {
+    auto c = static_cast<char32_t>(data[i]);
+    if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+      if (c >= 0xD800 && c <= 0xDFFF) {
+        out += "\xEF\xBF\xBD";  // a lone surrogate
+        continue;
+      }
+      out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c <= 0x10FFFF) {
+      out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+      out += "\xEF\xBF\xBD";
+    }
+  }
+}
+
 // Decodes bytes to wide characters. Invalid sequences become U+FFFD (UTF-8)
 // or '?' (double-byte code pages) unless failOnInvalid is set.
 bool Decode(UINT codePage, const char* data, size_t size, bool failOnInvalid,
             std::wstring& out) {
   out.clear();
   if (size == 0) return true;
+  if (codePage == CP_UTF8) return DecodeUtf8(data, size, failOnInvalid, out);
   const char* name = IconvName(codePage);
   if (!name) return false;
   Converter cv("WCHAR_T", name);
@@ -90,6 +183,10 @@ bool Encode(UINT codePage, const wchar_t* data, size_t size, const char* default
   out.clear();
   if (usedDefault) *usedDefault = false;
   if (size == 0) return true;
+  if (codePage == CP_UTF8) {
+    EncodeUtf8(data, size, out);
+    return true;
+  }
   const char* name = IconvName(codePage);
   if (!name) return false;
   Converter cv(name, "WCHAR_T");

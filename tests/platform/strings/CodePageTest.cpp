@@ -50,3 +50,18 @@ TEST(CodePage, Utf8RoundTrip) {
   std::wstring text = L"房间 room \x1F600";
   EXPECT_EQ(Utf8ToWide(WideToUtf8(text)), text);
 }
+
+TEST(CodePage, Utf8DecodingReplacesEachInvalidSequenceOnce) {
+  struct Case { std::string bytes; std::wstring expected; };
+  for (const Case& c : {Case{"\xE4\xB8\xAD", L"\x4E2D"}, Case{"\xF0\x9F\x98\x80", L"\x1F600"},
+                        Case{"a\xE4\xB8", L"a\xFFFD"},            // cut short at the end
+                        Case{"\xE4\xB8x", L"\xFFFDx"},            // cut short before ASCII
+                        Case{"\xC0\xAF", L"\xFFFD\xFFFD"},       // overlong form
+                        Case{"\xED\xA0\x80", L"\xFFFD\xFFFD\xFFFD"},  // an encoded surrogate
+                        Case{"\xF4\x90\x80\x80", L"\xFFFD\xFFFD\xFFFD\xFFFD"},  // above U+10FFFF
+                        Case{"\x80", L"\xFFFD"}}) {
+    EXPECT_EQ(Utf8ToWide(c.bytes), c.expected) << c.bytes.size();
+  }
+  const wchar_t lone[] = {static_cast<wchar_t>(0xD800), L'a', 0};
+  EXPECT_EQ(WideToUtf8(lone), "\xEF\xBF\xBD" "a");
+}
