@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "platform/spreadsheet/FormulaShift.h"
 #include "platform/spreadsheet/NewWorkbook.h"
 #include "platform/spreadsheet/NumberText.h"
 #include "platform/spreadsheet/PartReaders.h"
@@ -295,7 +296,7 @@ void Workbook::setValue(Worksheet& sheet, const CellRect& rect, const CellValue&
     cells.forEachIn(rect, [&](std::uint32_t row, const Cell& c) { stored.push_back({row, c.column}); });
     for (CellAddress a : stored) {
       Cell& c = cells.at(a.row, a.column);
-      dropExtras(sheet, c);
+      dropExtras(sheet, c, a.row);
       if (c.style == 0) {
         cells.erase(a.row, a.column);
       } else {
@@ -347,7 +348,7 @@ void Workbook::setValue(Worksheet& sheet, const CellRect& rect, const CellValue&
       c.kind = model.kind;
       c.number = model.number;
       c.index = model.index;
-      dropExtras(sheet, c);  // the style stays, as it does when a value is typed
+      dropExtras(sheet, c, row);  // the style stays, as it does when a value is typed
     }
   }
   sheet.markChanged();
@@ -368,7 +369,7 @@ std::uint32_t Workbook::styleFor(std::uint32_t base, FormatKind kind, double num
   return index;
 }
 
-void Workbook::dropExtras(Worksheet& sheet, Cell& cell) {
+void Workbook::dropExtras(Worksheet& sheet, Cell& cell, std::uint32_t row) {
   if (!cell.extras) return;
   const CellExtras& extras = sheet.extras()[cell.extras - 1];
   if (extras.hasFormula) {
@@ -376,7 +377,8 @@ void Workbook::dropExtras(Worksheet& sheet, Cell& cell) {
     // The first cell of a shared formula holds its text for the others.
     if (AttributeIn(extras.formulaAttributes, "t") == "shared" &&
         AttributeIn(extras.formulaAttributes, "ref")) {
-      if (auto group = AttributeIn(extras.formulaAttributes, "si")) orphanedGroups_.insert(*group);
+      if (auto group = AttributeIn(extras.formulaAttributes, "si"))
+        orphanedGroups_[*group] = SharedFormula{extras.formulaText, row, cell.column};
     }
   }
   cell.extras = 0;
@@ -384,12 +386,22 @@ void Workbook::dropExtras(Worksheet& sheet, Cell& cell) {
 
 void Workbook::orphanSharedFormulas(Worksheet& sheet) {
   if (orphanedGroups_.empty()) return;
-  // Without the text of their group, the other cells keep their values only.
-  for (CellExtras& extras : sheet.extras()) {
-    if (!extras.hasFormula || !extras.formulaText.empty()) continue;
-    if (AttributeIn(extras.formulaAttributes, "t") != "shared") continue;
-    auto group = AttributeIn(extras.formulaAttributes, "si");
-    if (group && orphanedGroups_.count(*group)) extras.hasFormula = false;
+  // The other cells of such a group get the formula of their own, moved
+  // from the first cell to theirs, as the group meant it.
+  for (const Row& row : sheet.cells().rows()) {
+    for (const Cell& cell : row.cells) {
+      if (!cell.extras) continue;
+      CellExtras& extras = sheet.extras()[cell.extras - 1];
+      if (!extras.hasFormula || !extras.formulaText.empty()) continue;
+      if (AttributeIn(extras.formulaAttributes, "t") != "shared") continue;
+      auto group = AttributeIn(extras.formulaAttributes, "si");
+      auto found = group ? orphanedGroups_.find(*group) : orphanedGroups_.end();
+      if (found == orphanedGroups_.end()) continue;
+      const SharedFormula& first = found->second;
+      extras.formulaText = ShiftFormula(first.text, static_cast<long>(row.number) - first.row,
+                                        static_cast<long>(cell.column) - first.column);
+      extras.formulaAttributes.clear();
+    }
   }
   orphanedGroups_.clear();
 }

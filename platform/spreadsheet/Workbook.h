@@ -77,7 +77,7 @@ class Workbook {
   std::map<std::string, std::string> changedParts() const;
   void writeTo(const std::string& path);
   // Forgets a cell's formula and other extras before it gets a new value.
-  void dropExtras(Worksheet& sheet, Cell& cell);
+  void dropExtras(Worksheet& sheet, Cell& cell, std::uint32_t row);
   void orphanSharedFormulas(Worksheet& sheet);
 
   Package package_;
@@ -108,7 +108,13 @@ class Workbook {
   std::string calcChainPart_;       // "" when the package has none
   bool hasFormulas_ = false;        // some sheet stores a formula
   bool formulasRemoved_ = false;    // a write replaced a formula since the last save
-  std::set<std::string> orphanedGroups_;  // shared formula groups that lost their first cell
+  // Shared formula groups whose first cell (which holds the text) got a
+  // new value: its formula text and where it was.
+  struct SharedFormula {
+    std::string text;
+    std::uint32_t row, column;
+  };
+  std::map<std::string, SharedFormula> orphanedGroups_;
 };
 
 }  // namespace qob::spreadsheet

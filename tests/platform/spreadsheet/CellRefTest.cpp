@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/spreadsheet/CellRef.h"
+#include "platform/spreadsheet/FormulaShift.h"
 #include "platform/spreadsheet/NumberFormat.h"
 #include "platform/spreadsheet/XmlText.h"
 
@@ -65,6 +66,30 @@ TEST(NumberFormat, DatesAndCurrencies) {
   EXPECT_EQ(ClassifyBuiltinFormat(22), FormatKind::Date);
   EXPECT_EQ(ClassifyBuiltinFormat(7), FormatKind::Currency);
   EXPECT_EQ(ClassifyBuiltinFormat(10), FormatKind::General);
+}
+
+TEST(FormulaShift, MovesRelativeReferences) {
+  struct Case {
+    const char* formula;
+    long rows, columns;
+    const char* moved;
+  };
+  const Case cases[] = {
+      {"A1*2", 1, 0, "A2*2"},
+      {"SUM(A1:B2)+$C$3+C$3+$C3", 2, 1, "SUM(B3:C4)+$C$3+D$3+$C5"},
+      {"Sheet1!A1+'My sheet'!B2", 1, 1, "Sheet1!B2+'My sheet'!C3"},
+      {"\"A1 stays\"&A1", 0, 1, "\"A1 stays\"&B1"},
+      {"LOG10(A1)+ATAN2(B1,1)", 1, 0, "LOG10(A2)+ATAN2(B2,1)"},
+      {"SUM(A:A)+SUM(2:3)+SUM($B:C)", 1, 1, "SUM(B:B)+SUM(3:4)+SUM($B:D)"},
+      {"A1-1.5E+3*2+TRUE", 0, 0, "A1-1.5E+3*2+TRUE"},
+      {"A1", -1, 0, "#REF!"},
+      {"XFD1+1", 0, 1, "#REF!+1"},
+      {"Table1[[#This Row],[A1]]*B1", 1, 0, "Table1[[#This Row],[A1]]*B2"},
+      {"[1]Other!A1", 1, 0, "[1]Other!A2"},
+      {"IF(A1=\"\",0,A1)", 3, 0, "IF(A4=\"\",0,A4)"},
+      {"#REF!+A1", 1, 0, "#REF!+A2"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ShiftFormula(c.formula, c.rows, c.columns), c.moved) << c.formula;
 }
 
 TEST(XmlText, CellTextEscapesRoundTrip) {

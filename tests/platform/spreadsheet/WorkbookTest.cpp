@@ -183,7 +183,8 @@ TEST_F(WorkbookTest, ReplacedFormulasKeepThePackageConsistent) {
   EXPECT_TRUE(ReadZip(path_).count("xl/calcChain.xml"));
 
   // Replacing the first cell of a shared formula: the chain goes, the other
-  // cells of the group keep their values, other groups and attributes stay.
+  // cells of the group get formulas of their own, other groups and
+  // attributes stay.
   {
     auto book = Workbook::Open(path_);
     book->setValue(book->sheet(0), {{1, 2}, {1, 2}}, CellValue::Number(10));
@@ -194,12 +195,13 @@ TEST_F(WorkbookTest, ReplacedFormulasKeepThePackageConsistent) {
   EXPECT_EQ(after["xl/_rels/workbook.xml.rels"].find("calcChain"), std::string::npos);
   EXPECT_EQ(after["[Content_Types].xml"].find("calcChain"), std::string::npos);
   const std::string& sheet = after["xl/worksheets/sheet1.xml"];
-  EXPECT_NE(sheet.find(R"(<c r="B2"><v>4</v></c>)"), std::string::npos) << sheet;
+  EXPECT_NE(sheet.find(R"(<c r="B2"><f>A2*2</f><v>4</v></c>)"), std::string::npos) << sheet;
+  EXPECT_NE(sheet.find(R"(<c r="B3"><f>A3*2</f><v>6</v></c>)"), std::string::npos) << sheet;
   EXPECT_NE(sheet.find(R"(<c r="C4"><f t="shared" si="1"/><v>0</v></c>)"), std::string::npos);
   EXPECT_NE(sheet.find(R"(<c r="D4" vm="1"><v>9</v></c>)"), std::string::npos);
   auto book = Workbook::Open(path_);
   EXPECT_EQ(At(*book, "Data", 1, 2).number, 10);
-  EXPECT_FALSE(At(*book, "Data", 3, 2).hasFormula);
+  EXPECT_TRUE(At(*book, "Data", 3, 2).hasFormula);
   EXPECT_EQ(At(*book, "Data", 3, 2).number, 6);
   EXPECT_TRUE(At(*book, "Data", 3, 3).hasFormula);
 }
