@@ -64,8 +64,17 @@ bool Shift(Part& part, long by, long limit) {
   return part.value >= 1 && part.value <= limit;
 }
 
-std::string ColumnText(const Part& p) { return (p.absolute ? "$" : "") + ColumnLetters(static_cast<std::uint32_t>(p.value)); }
-std::string RowText(const Part& p) { return (p.absolute ? "$" : "") + std::to_string(p.value); }
+std::string ColumnText(const Part& p) {
+  std::string text(p.absolute ? 1 : 0, '$');
+  text.append(ColumnLetters(static_cast<std::uint32_t>(p.value)));
+  return text;
+}
+
+std::string RowText(const Part& p) {
+  std::string text(p.absolute ? 1 : 0, '$');
+  text.append(std::to_string(p.value));
+  return text;
+}
 
 }  // namespace
 
