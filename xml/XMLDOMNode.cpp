@@ -1,5 +1,9 @@
 // CXMLDOMNode: construction, comparison and navigation.
 
+#include <pthread.h>
+
+#include <atomic>
+#include <cstdint>
 #include <cwchar>
 #include <memory>
 
@@ -19,46 +23,63 @@ Node RootOf(const Node& node) {
   return node.OwnerDocument().DocumentElement();
 }
 
-// Blocks of deleted node objects, reused by the next ones of this thread.
-// The cache itself is trivially destructible, so that node objects deleted
-// late in the thread's (or the process's) end still find it; a companion
-// object frees the cached blocks when the thread ends and closes the cache.
+// Blocks of deleted node objects, reused by the next ones. The cache
+// serves one thread, the first that deletes a node object (the host's main
+// thread, where callers work); other threads allocate as usual. It is
+// trivially destructible, so that node objects deleted late in the
+// process's end still find it; a companion object frees the cached blocks
+// at the end and closes the cache.
 struct NodeBlocks {
   static constexpr int kKept = 1024;
   void* free[kKept];
   int count;
   bool closed;
 };
-thread_local NodeBlocks t_blocks{};
+NodeBlocks g_blocks{};
+std::atomic<std::uintptr_t> g_cacheThread{0};
+
+// An identity of the calling thread: its thread-control block.
+std::uintptr_t ThisThread() {
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__aarch64__))
+  return reinterpret_cast<std::uintptr_t>(__builtin_thread_pointer());
+#else
+  return static_cast<std::uintptr_t>(pthread_self());
+#endif
+}
+
+bool OnCacheThread() {
+  const std::uintptr_t self = ThisThread();
+  std::uintptr_t owner = g_cacheThread.load(std::memory_order_relaxed);
+  if (owner == self) return true;
+  return owner == 0 && g_cacheThread.compare_exchange_strong(owner, self);
+}
 
 struct NodeBlocksCleaner {
   NodeBlocksCleaner() = default;
   NodeBlocksCleaner(const NodeBlocksCleaner&) = delete;
   NodeBlocksCleaner& operator=(const NodeBlocksCleaner&) = delete;
   ~NodeBlocksCleaner() {
-    for (int i = 0; i < t_blocks.count; ++i) ::operator delete(t_blocks.free[i]);
-    t_blocks.count = 0;
-    t_blocks.closed = true;
+    g_blocks.closed = true;
+    for (int i = 0; i < g_blocks.count; ++i) ::operator delete(g_blocks.free[i]);
+    g_blocks.count = 0;
   }
-  void Enable() {}
 };
-thread_local NodeBlocksCleaner t_cleaner;
+NodeBlocksCleaner g_cleaner;
 
 }  // namespace
 
 void* CXMLDOMNode::operator new(std::size_t size) {
-  if (size == sizeof(CXMLDOMNode) && t_blocks.count > 0) return t_blocks.free[--t_blocks.count];
+  if (size == sizeof(CXMLDOMNode) && OnCacheThread() && g_blocks.count > 0) return g_blocks.free[--g_blocks.count];
   return ::operator new(size);
 }
 
 void CXMLDOMNode::operator delete(void* block, std::size_t size) noexcept {
   if (block == nullptr) return;
-  if (size != sizeof(CXMLDOMNode) || t_blocks.closed || t_blocks.count == NodeBlocks::kKept) {
+  if (size != sizeof(CXMLDOMNode) || g_blocks.closed || g_blocks.count == NodeBlocks::kKept || !OnCacheThread()) {
     ::operator delete(block);
     return;
   }
-  if (t_blocks.count == 0) t_cleaner.Enable();  // makes sure the cleaner runs at the thread's end
-  t_blocks.free[t_blocks.count++] = block;
+  g_blocks.free[g_blocks.count++] = block;
 }
 
 CXMLDOMNode::CXMLDOMNode() = default;
