@@ -2,6 +2,7 @@
 
 #include <zip.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <set>
 
 #include "platform/spreadsheet/SheetError.h"
@@ -135,8 +137,15 @@ std::string Package::read(const std::string& name, ReadBudget& budget) const {
   return bytes;
 }
 
-void Package::writeTo(const std::string& path, const std::map<std::string, std::string>& parts,
+void Package::writeTo(const std::string& givenPath, const std::map<std::string, std::string>& parts,
                       const std::set<std::string>& removed) const {
+  // Through a symbolic link the file it names is replaced, not the link.
+  std::string path = givenPath;
+  std::error_code linkError;
+  if (std::filesystem::is_symlink(givenPath, linkError)) {
+    auto target = std::filesystem::weakly_canonical(givenPath, linkError);
+    if (!linkError) path = target.string();
+  }
   std::set<std::string> dropped;
   for (const auto& name : removed) dropped.insert(Lower(name));
   static std::atomic<unsigned> counter{0};
@@ -191,6 +200,14 @@ void Package::writeTo(const std::string& path, const std::map<std::string, std::
     if (!written.count(Lower(name))) addBuffer(name, bytes);
 
   if (zip_close(out) != 0) fail("cannot write the temporary file");
+  // On the disk before it replaces the old file.
+  int fd = ::open(temp.c_str(), O_RDONLY);
+  bool synced = fd >= 0 && ::fsync(fd) == 0;
+  if (fd >= 0) ::close(fd);
+  if (!synced) {
+    ::unlink(temp.c_str());
+    WriteFailed(path, "cannot flush the temporary file");
+  }
 
   struct stat st {};
   if (archive_ && ::stat(path.c_str(), &st) == 0) ::chmod(temp.c_str(), st.st_mode & 07777);
@@ -198,6 +215,11 @@ void Package::writeTo(const std::string& path, const std::map<std::string, std::
     std::string why = std::strerror(errno);
     ::unlink(temp.c_str());
     WriteFailed(path, why);
+  }
+  int folder = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY);
+  if (folder >= 0) {
+    ::fsync(folder);
+    ::close(folder);
   }
 }
 

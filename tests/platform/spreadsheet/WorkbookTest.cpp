@@ -423,6 +423,17 @@ TEST_F(WorkbookTest, EmptyCellsStopAtTheCellLimit) {
   EXPECT_THROW(Workbook::Open(path_, {.maxCells = 10000}), SheetError);
 }
 
+TEST_F(WorkbookTest, SaveThroughALinkReplacesTheFileItNames) {
+  std::string link = folder_ + "/link.xlsx";
+  std::filesystem::create_symlink(path_, link);
+  auto book = Workbook::Open(link);
+  book->setValue(book->sheet(0), {{1, 1}, {1, 1}}, CellValue::Number(3));
+  book->save();
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  auto again = Workbook::Open(path_);
+  EXPECT_EQ(again->value(again->sheet(0), {1, 1}).number, 3);
+}
+
 TEST_F(WorkbookTest, FailedSaveLeavesTheFile) {
   auto book = Workbook::Open(path_);
   book->setValue(book->sheet(0), {{1, 1}, {1, 1}}, CellValue::Number(9));
