@@ -473,6 +473,20 @@ TEST_F(DispatchTest, ChartSheetsAreSheetsButNotWorksheets) {
   EXPECT_EQ(Invoke(GetObject(book.get(), 0x1EE).get(), 0xAA, kGet, {Text(L"Chart1")}).scode, DISP_E_BADINDEX);
 }
 
+TEST_F(DispatchTest, WorkbookWithoutWorksheets) {
+  test::Parts parts = SampleWorkbook("");
+  std::string& workbook = parts["xl/workbook.xml"];
+  auto begin = workbook.find("<sheets>"), end = workbook.find("</sheets>") + 9;
+  workbook.replace(begin, end - begin, "<sheets/>");
+  WriteZip(path_, parts);
+  Object book = Open();
+  ASSERT_TRUE(book);
+  Object sheets = GetObject(book.get(), 0x1EE);
+  EXPECT_EQ(GetLong(sheets.get(), 0x76), 0);
+  EXPECT_EQ(Invoke(sheets.get(), 0xAA, kGet, {Short(1)}).scode, DISP_E_BADINDEX);
+  EXPECT_EQ(Invoke(book.get(), 0x11B, kMethod).hr, S_OK);
+}
+
 TEST_F(DispatchTest, DatesOfThe1904System) {
   test::Parts parts = SampleWorkbook(R"(<row r="1"><c r="A1" s="1"><v>100</v></c></row>)");
   std::string& workbook = parts["xl/workbook.xml"];
