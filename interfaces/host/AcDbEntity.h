@@ -28,10 +28,14 @@
 // - The defaults of the other hooks work from subWorldDraw:
 //   subGetGeomExtents is the box of what is drawn (eInvalidExtents when
 //   nothing is), subIntersectWith intersects the drawn segments and arcs
-//   of both entities in the world XY plane, subExplode turns the drawn
-//   pieces into AcDbLine, AcDbArc and closed AcDbPolyline (areas) entities
+//   of both entities in the world XY plane (kExtend... extends only host
+//   lines and arcs), subExplode turns the drawn pieces into AcDbLine,
+//   AcDbArc, AcDbCircle and closed AcDbPolyline (areas: texts, filled
+//   polygons) entities with the entity's layer, linetype and colour
 //   (eNotApplicable when nothing is drawn), subGetTransformedCopy clones
 //   and then calls subTransformBy on the copy.
+// - qob::host::DrawEntity(entity) gives what an entity draws, for tests and
+//   for entities that build on others' graphics.
 // - subTransformBy has no default (eNotApplicable): an entity that can be
 //   moved implements it. transformBy() checks the entity is writable and
 //   records a graphics change.
