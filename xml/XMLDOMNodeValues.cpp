@@ -167,7 +167,7 @@ wchar_t* CXMLDOMNode::GetAttributeValue(const wchar_t* name) {
   return Catching<wchar_t*>(nullptr, [&]() -> wchar_t* {
     const Node attribute = m_pNode.GetAttributeNode(name);
     if (attribute.IsNull()) return nullptr;
-    return buffer.Store(_VariantToString(_variant_t(attribute.Text().c_str())).str());
+    return buffer.Store(attribute.Text());  // attribute values are text: no conversion
   });
 }
 
@@ -178,7 +178,7 @@ bool CXMLDOMNode::GetAttributeValue(const wchar_t* name, wchar_t* buffer) {
   return Catching(false, [&] {
     const Node attribute = m_pNode.GetAttributeNode(name);
     if (attribute.IsNull()) return false;
-    CopyText(buffer, _VariantToString(_variant_t(attribute.Text().c_str())).str());
+    CopyText(buffer, attribute.Text());
     return true;
   });
 }

@@ -192,8 +192,7 @@ int main(int argc, char** argv) {
           const std::wstring value = L"w" + std::to_wstring(entry);
           foundOurs += !file.SelectNodeByAttribute(path.c_str(), L"id", value.c_str())->GetNodePtr().IsNull();
         }
-      },
-      1);
+      });
   const double rawLookup = Seconds(
       [&] {
         foundRaw = 0;
@@ -208,8 +207,7 @@ int main(int argc, char** argv) {
           xmlXPathFreeObject(result);
         }
         xmlXPathFreeContext(ctx);
-      },
-      1);
+      });
   Row("10000 SelectNodeByAttribute", ourLookup, rawLookup);
 
   // GetAssignNode over every entry.
