@@ -117,11 +117,14 @@ CXMLDOMFile::~CXMLDOMFile() {
 
 bool CXMLDOMFile::Open(const wchar_t* path) {
   if (path == nullptr) return false;
+  // The path may be the file name itself (reopening the current file).
+  const std::wstring target = Catching(std::wstring(), [&] { return std::wstring(path); });
   FreeFileName();
   m_pXMLDOMDocument = Document();
+  if (target.empty()) return false;
   return Catching(false, [&] {
-    Document doc = Document::LoadFile(path);
-    if (doc.IsNull() || !KeepFileName(path)) return false;
+    Document doc = Document::LoadFile(target);
+    if (doc.IsNull() || !KeepFileName(target.c_str())) return false;
     m_pXMLDOMDocument = std::move(doc);
     return true;
   });
@@ -130,9 +133,10 @@ bool CXMLDOMFile::Open(const wchar_t* path) {
 bool CXMLDOMFile::CreateNewXMLDoc(const wchar_t* path, const wchar_t* declaration, const wchar_t* rootTag,
                                   const TArray<std::pair<CString, CString>>& attributes) {
   if (path == nullptr) return false;
+  const std::wstring target = Catching(std::wstring(), [&] { return std::wstring(path); });
   FreeFileName();
   m_pXMLDOMDocument = Document();
-  if (rootTag == nullptr) return false;
+  if (rootTag == nullptr || target.empty()) return false;
   return Catching(false, [&] {
     Document doc = Document::Create();
     if (doc.IsNull()) return false;
@@ -148,7 +152,7 @@ bool CXMLDOMFile::CreateNewXMLDoc(const wchar_t* path, const wchar_t* declaratio
     }
     if (doc.AsNode().AppendChild(root).IsNull()) return false;
     if (root.AppendChild(doc.CreateTextNode(L"\n")).IsNull()) return false;
-    if (!doc.Save(path) || !KeepFileName(path)) return false;
+    if (!doc.Save(target) || !KeepFileName(target.c_str())) return false;
     m_pXMLDOMDocument = std::move(doc);
     return true;
   });

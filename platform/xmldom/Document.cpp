@@ -106,6 +106,40 @@ void ClearOrderKeys(xmlNodePtr node) {
 
 void IgnoreXsltError(void*, const char*, ...) {}
 
+// Indented output adds whitespace to every element that holds no text;
+// where xml:space="preserve" is in effect that whitespace would become
+// content. An empty text node as first child keeps such an element as it
+// is (the writer does not indent elements with text children). Gives the
+// nodes added, for RemoveMarkers.
+void MarkPreservedElements(xmlNodePtr node, bool preserve, std::vector<xmlNodePtr>& markers) {
+  for (; node != nullptr; node = node->next) {
+    if (node->type != XML_ELEMENT_NODE) continue;
+    const int space = SpaceOf(node);
+    const bool inner = space < 0 ? preserve : space == 1;
+    if (inner && node->children != nullptr) {
+      bool hasText = false;
+      for (xmlNodePtr c = node->children; c != nullptr && !hasText; c = c->next) {
+        hasText = c->type == XML_TEXT_NODE || c->type == XML_CDATA_SECTION_NODE || c->type == XML_ENTITY_REF_NODE;
+      }
+      if (!hasText) {
+        xmlNodePtr marker = xmlNewDocText(node->doc, BAD_CAST "");
+        if (marker != nullptr) {
+          LinkChild(node, marker, node->children);
+          markers.push_back(marker);
+        }
+      }
+    }
+    MarkPreservedElements(node->children, inner, markers);
+  }
+}
+
+void RemoveMarkers(const std::vector<xmlNodePtr>& markers) {
+  for (xmlNodePtr marker : markers) {
+    xmlUnlinkNode(marker);
+    xmlFreeNode(marker);
+  }
+}
+
 }  // namespace
 
 Document::Document(_xmlDoc* doc) noexcept : m_doc(doc) {
@@ -247,7 +281,10 @@ std::optional<std::wstring> Document::TransformNode(const Document& stylesheet) 
   // it stays out of the transformation.
   xmlNodePtr declaration = IsDeclarationPI(m_doc->children) ? m_doc->children : nullptr;
   if (declaration != nullptr) xmlUnlinkNode(declaration);
+  std::vector<xmlNodePtr> markers;
+  MarkPreservedElements(m_doc->children, false, markers);
   xmlDocPtr result = xsltApplyStylesheetUser(style.get(), m_doc, nullptr, nullptr, nullptr, context.get());
+  RemoveMarkers(markers);
   if (declaration != nullptr) LinkChild(reinterpret_cast<xmlNodePtr>(m_doc), declaration, m_doc->children);
   ClearOrderKeys(m_doc->children);
   if (result == nullptr || context->state != XSLT_STATE_OK) {

@@ -59,7 +59,8 @@ bool IsBlank(const xmlChar* text) {
   return true;
 }
 
-// xml:space of the element: 1 preserve, 0 default, -1 not given.
+}  // namespace
+
 int SpaceOf(xmlNodePtr element) {
   for (xmlAttrPtr attr = element->properties; attr != nullptr; attr = attr->next) {
     if (attr->ns != nullptr && attr->ns->prefix != nullptr &&
@@ -72,6 +73,8 @@ int SpaceOf(xmlNodePtr element) {
   }
   return -1;
 }
+
+namespace {
 
 // The text with the marker characters turned back into control characters;
 // false when it holds none.

@@ -15,6 +15,9 @@ void InitLibrary();
 // the text is not well-formed or has a document type declaration.
 xmlDocPtr ParseUtf8(std::string text, bool preserveWhiteSpace);
 
+// xml:space of the element: 1 preserve, 0 default, -1 not given.
+int SpaceOf(xmlNodePtr element);
+
 // Drops whitespace-only text nodes below the node, except where
 // xml:space="preserve" is in effect.
 void DropWhitespace(xmlNodePtr node, bool preserve);

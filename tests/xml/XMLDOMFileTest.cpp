@@ -76,6 +76,19 @@ TEST_F(FileTest, SaveWritesIndentedUtf8AndReopensToTheSameTree) {
   EXPECT_TRUE(file.SelectSingleNode(L"/lib/item[2]")->GetChildrenNodes(nullptr)->GetNodeListPtr().Length() == 0);
 }
 
+TEST_F(FileTest, SaveLeavesPreservedWhitespaceAlone) {
+  Load("<r><s xml:space=\"preserve\"><a/><b> x </b></s><t><c/></t></r>");
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(CXMLDOMFile::Save());
+    ASSERT_TRUE(CXMLDOMFile::Open(CXMLDOMFile::GetXMLFileName()));  // reopening by the name itself
+    EXPECT_EQ(file.SelectSingleNode(L"/r/s")->GetChildrenNodes(nullptr)->GetNodeListPtr().Length(), 2) << round;
+    EXPECT_STREQ(file.SelectSingleNode(L"/r/s/b")->GetNodeValue(), L" x ");
+  }
+  EXPECT_NE(ReadFile(CXMLDOMFile::GetXMLFileName()).find("<s xml:space=\"preserve\"><a/><b> x </b></s>\n  <t>\n"),
+            std::string::npos)
+      << ReadFile(CXMLDOMFile::GetXMLFileName());
+}
+
 TEST_F(FileTest, SaveWithoutPathWritesTheOpenedFile) {
   Load("<r><a/></r>");
   file.GetRoot()->SetAttributeValue(L"k", L"v");
