@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <set>
 
+#include "platform/spreadsheet/NameCompare.h"
 #include "platform/spreadsheet/SheetError.h"
 
 namespace qob::spreadsheet {
@@ -41,12 +42,6 @@ class ZipPartStream : public ByteSource {
   ReadBudget& budget_;
 };
 
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-
 std::string FolderOf(const std::string& path) {
   auto slash = path.rfind('/');
   return slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
@@ -63,6 +58,12 @@ std::string BaseOf(const std::string& path) {
 }
 
 }  // namespace
+
+std::string AbsolutePath(const std::string& path) {
+  std::error_code error;
+  auto absolute = std::filesystem::absolute(path, error);
+  return error ? path : absolute.lexically_normal().string();
+}
 
 void ReadBudget::spend(std::uint64_t bytes) {
   if (bytes > remaining_)
@@ -147,7 +148,7 @@ void Package::writeTo(const std::string& givenPath, const std::map<std::string, 
     if (!linkError) path = target.string();
   }
   std::set<std::string> dropped;
-  for (const auto& name : removed) dropped.insert(Lower(name));
+  for (const auto& name : removed) dropped.insert(LowerAscii(name));
   static std::atomic<unsigned> counter{0};
   std::string temp = FolderOf(path) + "/." + BaseOf(path) + ".saving-" +
                      std::to_string(::getpid()) + "-" + std::to_string(counter++);
@@ -179,11 +180,11 @@ void Package::writeTo(const std::string& givenPath, const std::map<std::string, 
       const char* stored = zip_get_name(archive_, static_cast<zip_uint64_t>(i), 0);
       if (!stored) continue;
       std::string name = stored;
-      if (dropped.count(Lower(name))) continue;
+      if (dropped.count(LowerAscii(name))) continue;
       auto replaced = parts.find(name);
       if (replaced != parts.end()) {
         addBuffer(name, replaced->second);
-        written.insert(Lower(name));
+        written.insert(LowerAscii(name));
         continue;
       }
       // Copied as stored: compressed data, method and time are kept.
@@ -193,11 +194,11 @@ void Package::writeTo(const std::string& givenPath, const std::map<std::string, 
         zip_source_free(source);
         fail("cannot copy " + name);
       }
-      written.insert(Lower(name));
+      written.insert(LowerAscii(name));
     }
   }
   for (const auto& [name, bytes] : parts)
-    if (!written.count(Lower(name))) addBuffer(name, bytes);
+    if (!written.count(LowerAscii(name))) addBuffer(name, bytes);
 
   if (zip_close(out) != 0) fail("cannot write the temporary file");
   // On the disk before it replaces the old file.

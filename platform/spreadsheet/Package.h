@@ -35,6 +35,9 @@ class ByteSource {
   virtual std::size_t read(char* buffer, std::size_t size) = 0;
 };
 
+// The path made absolute and normal ("/a/./b/../c" is "/a/c").
+std::string AbsolutePath(const std::string& path);
+
 class Package {
  public:
   Package();  // no file: every part is one that save writes

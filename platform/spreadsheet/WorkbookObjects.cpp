@@ -1,6 +1,5 @@
-#include <filesystem>
-
 #include "platform/spreadsheet/DispatchSupport.h"
+#include "platform/spreadsheet/NameCompare.h"
 #include "platform/spreadsheet/ServerObjects.h"
 
 namespace qob::spreadsheet {
@@ -24,16 +23,6 @@ constexpr MemberName kWorkbookNames[] = {
     {L"SaveAs", 0x11C},     {L"Close", 0x115},
 };
 
-bool SameText(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
 
 // A text argument (a file name); false when it is missing or no text.
 bool TextArgument(const DispArgs& args, UINT index, std::string& out) {
@@ -97,7 +86,7 @@ HRESULT WorkbooksObject::Item(const DispArgs& args, VARIANT* result, EXCEPINFO* 
   if (index->vt == VT_BSTR) {
     std::string name = ToUtf8(index->bstrVal);
     for (const auto& entry : app_->books)
-      if (SameText(entry->book->name(), name))
+      if (EqualNoCase(entry->book->name(), name))
         return ReturnObject(result, new WorkbookObject(app_, entry));
     return Raise(info, L"Invalid index.", DISP_E_BADINDEX);
   }
@@ -123,10 +112,9 @@ HRESULT WorkbooksObject::Open(const DispArgs& args, VARIANT* result, EXCEPINFO* 
     return Raise(info, L"Workbooks protected by a password cannot be opened.");
 
   // A workbook that is open already is handed out again, as the application does.
-  std::error_code error;
-  std::string full = std::filesystem::absolute(path, error).lexically_normal().string();
+  std::string full = AbsolutePath(path);
   for (const auto& open : app_->books)
-    if (!error && open->book->path() == full) {
+    if (open->book->path() == full) {
       app_->active = open;
       return ReturnObject(result, new WorkbookObject(app_, open));
     }
