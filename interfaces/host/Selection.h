@@ -13,7 +13,8 @@
 //   "F"    fence: pt1 a point chain; entities the open polyline crosses;
 //   ""/nullptr, ":S", "$", ":S:$" and their combinations: the user picks
 //          (qob::host::UserInput) until Enter, Space or a right click (":S":
-//          after the first pick that selects something); with "$" pt1 is
+//          after the first pick, with RTERROR when it selected nothing: a
+//          miss, an entity out of view or one the filter rejects); with "$" pt1 is
 //          const wchar_t* const[2], the prompt and the removal prompt.
 // Graphical modes see only entities that are drawn (AcDbEntity::
 // subWorldDraw), visible, on layers that are on and thawed, in the current

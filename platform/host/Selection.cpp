@@ -222,13 +222,11 @@ int UserSelection(bool single, const wchar_t* prompt, const SelectionFilter& fil
           break;
         }
     }
-    bool added = false;
     if (target && filter.matches(target->entity) &&
-        std::find(picked.begin(), picked.end(), target->entity->objectId()) == picked.end()) {
+        std::find(picked.begin(), picked.end(), target->entity->objectId()) == picked.end())
       picked.push_back(target->entity->objectId());
-      added = true;
-    }
-    if (added && single) return Finish(std::move(picked), ss);
+    // A single selection makes one attempt: RTERROR when the pick selected nothing.
+    if (single) return Finish(std::move(picked), ss);
     ask();
   }
 }

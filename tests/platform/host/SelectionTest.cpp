@@ -233,11 +233,13 @@ TEST_F(SelectionTest, SinglePickEscapeAndAnEmptyQueue) {
   AcDbObjectId a = AddLine(0, 0, 100, 0);
   AcDbObjectId far = AddLine(5000, 0, 5100, 0);
   ads_name ss;
-  // ":S" ends at the first pick that selects something; a pick of an
-  // entity out of view selects nothing.
+  // ":S" makes one attempt: a pick of an entity out of view selects
+  // nothing and ends the selection with RTERROR; the next one selects.
   PickEntity(far);
   PickEntity(a);
   PickEntity(a);
+  EXPECT_EQ(acedSSGet(L":S", nullptr, nullptr, nullptr, ss), RTERROR);
+  EXPECT_EQ(qob::host::UserInput::Pending(), 2u);
   ASSERT_EQ(acedSSGet(L":S", nullptr, nullptr, nullptr, ss), RTNORM);
   EXPECT_EQ(Members(ss), (std::set{a}));
   acedSSFree(ss);
@@ -248,6 +250,7 @@ TEST_F(SelectionTest, SinglePickEscapeAndAnEmptyQueue) {
   resbuf* circles = acutBuildList(RTDXF0, L"CIRCLE", RTNONE);
   PickEntity(a);
   qob::host::UserInput::Escape();
+  EXPECT_EQ(acedSSGet(L":S", nullptr, nullptr, circles, ss), RTERROR);  // rejected by the filter
   EXPECT_EQ(acedSSGet(L":S", nullptr, nullptr, circles, ss), RTCAN);
   acutRelRb(circles);
   EXPECT_NE(qob::host::CommandLineText().find(L"*Cancel*"), std::wstring::npos);
