@@ -227,3 +227,17 @@ TEST_F(SelectEntsTest, FilterTheHostRefusesEndsWithAnError) {
   ASSERT_EQ(result.Length(), 1);
   EXPECT_EQ(result[0], c);
 }
+
+TEST(SelectionPass, MissedPickEndsThePassWithAnError) {
+  qob::host::ResetSession();
+  const AcDbObjectId line = qob::host::AddToModelSpace(new AcDbLine(AcGePoint3d(10, 10, 0), AcGePoint3d(100, 10, 0)));
+  TPickEntSet set;
+  set += line;
+  UserInput::PickPoint(AcGePoint3d(300, 250, 0));  // nothing there
+  UserInput::PickEntity(line);
+  EXPECT_EQ(QobChkFuncExport::SelectionPass(set, L"Pick:", TRBList(), L""), -5001);
+  EXPECT_TRUE(set.IsEmpty());
+  EXPECT_EQ(UserInput::Pending(), 1u);  // the next pick is for the next pass
+  EXPECT_EQ(QobChkFuncExport::SelectionPass(set, L"Pick:", TRBList(), L""), 5100);
+  EXPECT_TRUE(set.Has(line));
+}
