@@ -206,8 +206,6 @@ void AreaVisibility::FromPoint(Vec2 p, std::vector<signed char>& sight) const {
       fans.push_back({tr.v[static_cast<std::size_t>((sd + 2) % 3)], tr.v[static_cast<std::size_t>(sd)], tr.nb[static_cast<std::size_t>((sd + 2) % 3)]});
     };
     addSub(tri, side);
-    sight[static_cast<std::size_t>(x)] = kVisible;
-    sight[static_cast<std::size_t>(y)] = kVisible;
     const int nbT = tri.nb[static_cast<std::size_t>(side)];
     if (nbT >= 0) {
       const Triangle& o = tris[static_cast<std::size_t>(nbT)];
@@ -229,16 +227,31 @@ void AreaVisibility::Expand(const Source& src, const std::vector<Fan>& fans, std
     int tri, right, left;  // triangle to enter, across the window right-left
     Vec2 r, l;             // exact cone: pivots (points)
     bool exact;
-    Vec2 oR, oL;           // outer cone: directions
+    Vec2 oR, oL;           // outer cone (every pivot widened by its clearance): directions
+    Vec2 iR, iL;           // inner cone (every pivot narrowed by its clearance)
+    bool inner;
   };
   const Vec2 p = src.pos;
   bool regular = true;
   std::vector<Win> stack;
   const auto& tris = m_tri->Triangles();
   const auto V = [&](int i) { return m_v[static_cast<std::size_t>(i)]; };
+  // The window ends are seen along triangle sides. Sure only when no
+  // vertex comes within a clearance of such a side (a sliver triangle, or
+  // a thin outline whose vertices may lie just outside a boundary side).
+  const double sliver = 2.0 * m_band;
+  std::vector<int> doubtful;
   for (const Fan& f : fans) {
-    sight[static_cast<std::size_t>(f.right)] = kVisible;
-    sight[static_cast<std::size_t>(f.left)] = kVisible;
+    const Vec2 r = V(f.right) - p, l = V(f.left) - p;
+    if (m_thin || std::fabs(Cross(r, l)) / Norm(r) <= sliver) doubtful.push_back(f.right);
+    if (m_thin || std::fabs(Cross(r, l)) / Norm(l) <= sliver) doubtful.push_back(f.left);
+  }
+  for (const Fan& f : fans) {
+    for (int end : {f.right, f.left})
+      if (std::find(doubtful.begin(), doubtful.end(), end) == doubtful.end()) sight[static_cast<std::size_t>(end)] = kVisible;
+      else if (sight[static_cast<std::size_t>(end)] == kUnreached) sight[static_cast<std::size_t>(end)] = kUnknown;
+  }
+  for (const Fan& f : fans) {
     if (f.tri < 0) continue;
     const Vec2 oR = Widen(V(f.right) - p, f.right, -1, regular), oL = Widen(V(f.left) - p, f.left, +1, regular);
     // The cone tests need cones below a half turn; a flatter one (a sliver
@@ -247,7 +260,8 @@ void AreaVisibility::Expand(const Source& src, const std::vector<Fan>& fans, std
       regular = false;
       continue;
     }
-    stack.push_back({f.tri, f.right, f.left, V(f.right), V(f.left), true, oR, oL});
+    const Vec2 iR = Widen(V(f.right) - p, f.right, +1, regular), iL = Widen(V(f.left) - p, f.left, -1, regular);
+    stack.push_back({f.tri, f.right, f.left, V(f.right), V(f.left), true, oR, oL, iR, iL, Cross(iR, iL) > 0.0});
   }
   while (!stack.empty()) {
     const Win w = stack.back();
@@ -263,9 +277,13 @@ void AreaVisibility::Expand(const Source& src, const std::vector<Fan>& fans, std
     const Vec2 cv = V(c) - p;
     const double clen = Norm(cv);
     const double crR = Cross(w.r - p, cv), crL = Cross(w.l - p, cv);
-    const bool inside = w.exact && crR > m_fp * clen && crL < -m_fp * clen;
+    // Sure only with clearance from every pivot on the way: the segment
+    // test's point tests are not reliable within a tolerance or two of a
+    // vertex.
+    const bool sure = w.inner && w.exact && crR > m_fp * clen && crL < -m_fp * clen && Cross(w.iR, cv) > 0.0 &&
+                      Cross(w.iL, cv) < 0.0;
     signed char& sc = sight[static_cast<std::size_t>(c)];
-    if (inside) {
+    if (sure) {
       sc = kVisible;
     } else if (Cross(w.oR, cv) >= 0.0 && Cross(w.oL, cv) <= 0.0 && sc != kVisible) {
       sc = kUnknown;
@@ -277,7 +295,10 @@ void AreaVisibility::Expand(const Source& src, const std::vector<Fan>& fans, std
       const bool ex = w.exact && Cross(w.r - p, l2 - p) > 0.0;
       const Vec2 oc = Widen(cv, c, +1, regular);
       const Vec2 oL2 = Cross(w.oL, oc) < 0.0 ? oc : w.oL;
-      if (Cross(w.oR, oL2) > 0.0) stack.push_back({nRC, w.right, c, w.r, l2, ex, w.oR, oL2});
+      const Vec2 ic = Widen(cv, c, -1, regular);
+      const Vec2 iL2 = Cross(w.iL, ic) < 0.0 ? ic : w.iL;
+      const bool in2 = w.inner && Cross(w.iR, iL2) > 0.0;
+      if (Cross(w.oR, oL2) > 0.0) stack.push_back({nRC, w.right, c, w.r, l2, ex, w.oR, oL2, w.iR, iL2, in2});
     }
     // Left part: window c-left.
     const int nCL = tri.nb[static_cast<std::size_t>(sideCL)];
@@ -286,14 +307,70 @@ void AreaVisibility::Expand(const Source& src, const std::vector<Fan>& fans, std
       const bool ex = w.exact && Cross(r2 - p, w.l - p) > 0.0;
       const Vec2 oc = Widen(cv, c, -1, regular);
       const Vec2 oR2 = Cross(w.oR, oc) > 0.0 ? oc : w.oR;
-      if (Cross(oR2, w.oL) > 0.0) stack.push_back({nCL, c, w.left, r2, w.l, ex, oR2, w.oL});
+      const Vec2 ic = Widen(cv, c, +1, regular);
+      const Vec2 iR2 = Cross(w.iR, ic) > 0.0 ? ic : w.iR;
+      const bool in2 = w.inner && Cross(iR2, w.iL) > 0.0;
+      if (Cross(oR2, w.oL) > 0.0) stack.push_back({nCL, c, w.left, r2, w.l, ex, oR2, w.oL, iR2, w.iL, in2});
     }
   }
   Finish(src, regular, sight);
 }
 
+void AreaVisibility::MarkNearMisses(const Source& src, std::vector<signed char>& sight) const {
+  // An unreached vertex q is hidden for sure only when the segment to it
+  // passes no vertex v at a distance between "on" and the clearance: there
+  // the segment test's own tolerances may find no crossing at all. Vertices
+  // are bucketed by direction (pseudo-angle, 0..4) so that each v looks only
+  // at the directions within its clearance.
+  const int n = Size();
+  const Vec2 p = src.pos;
+  const int buckets = 4 * n;
+  std::vector<double> ang(static_cast<std::size_t>(n)), dist(static_cast<std::size_t>(n));
+  std::vector<int> head(static_cast<std::size_t>(buckets), -1), next(static_cast<std::size_t>(n), -1);
+  const auto pseudo = [](Vec2 d) {
+    const double s = std::fabs(d.x) + std::fabs(d.y);
+    if (s == 0.0) return 0.0;
+    const double t = d.y / s;  // -1..1
+    return d.x >= 0.0 ? (t < 0.0 ? 4.0 + t : t) : 2.0 - t;
+  };
+  const auto bucketOf = [&](double a) { return std::clamp(static_cast<int>(a / 4.0 * buckets), 0, buckets - 1); };
+  bool anyUnreached = false;
+  for (int j = 0; j < n; ++j) {
+    const Vec2 d = m_v[static_cast<std::size_t>(j)] - p;
+    ang[static_cast<std::size_t>(j)] = pseudo(d);
+    dist[static_cast<std::size_t>(j)] = Norm(d);
+    if (j == src.vertex) continue;
+    if (sight[static_cast<std::size_t>(j)] == kUnreached) anyUnreached = true;
+    const int b = bucketOf(ang[static_cast<std::size_t>(j)]);
+    next[static_cast<std::size_t>(j)] = head[static_cast<std::size_t>(b)];
+    head[static_cast<std::size_t>(b)] = j;
+  }
+  if (!anyUnreached) return;
+  for (int v = 0; v < n; ++v) {
+    if (v == src.vertex) continue;
+    const double dv = dist[static_cast<std::size_t>(v)];
+    if (dv <= m_band) continue;  // the source itself or a vertex next to it: irregular, handled elsewhere
+    const double w = std::min(m_bandAt[static_cast<std::size_t>(v)] / dv * 1.01, 0.5);
+    const double a = ang[static_cast<std::size_t>(v)];
+    const Vec2 pv = m_v[static_cast<std::size_t>(v)] - p;
+    const int b1 = static_cast<int>(std::floor((a - w) / 4.0 * buckets));
+    const int b2 = static_cast<int>(std::floor((a + w) / 4.0 * buckets));
+    for (int bb = b1; bb <= b2; ++bb) {
+      const int b = ((bb % buckets) + buckets) % buckets;
+      for (int q = head[static_cast<std::size_t>(b)]; q >= 0; q = next[static_cast<std::size_t>(q)]) {
+        if (q == v || sight[static_cast<std::size_t>(q)] != kUnreached || dist[static_cast<std::size_t>(q)] <= dv) continue;
+        const Vec2 pq = m_v[static_cast<std::size_t>(q)] - p;
+        if (Dot(pq, pv) <= 0.0) continue;
+        const double off = std::fabs(Cross(pq, pv)) / dist[static_cast<std::size_t>(q)];
+        if (off > m_on && off <= m_bandAt[static_cast<std::size_t>(v)]) sight[static_cast<std::size_t>(q)] = kUnknown;
+      }
+    }
+  }
+}
+
 void AreaVisibility::Finish(const Source& src, bool regular, std::vector<signed char>& sight) const {
   const bool sureHidden = regular && !m_thin;
+  if (sureHidden) MarkNearMisses(src, sight);
   for (std::size_t j = 0; j < sight.size(); ++j) {
     signed char& s = sight[j];
     if (s == kUnreached) s = sureHidden ? kHidden : kUnknown;

@@ -66,6 +66,7 @@ class AreaVisibility {
   void Validate();
   void Expand(const Source& src, const std::vector<Fan>& fans, std::vector<signed char>& sight) const;
   void Finish(const Source& src, bool regular, std::vector<signed char>& sight) const;
+  void MarkNearMisses(const Source& src, std::vector<signed char>& sight) const;
   Source Describe(Vec2 p) const;
   Source VertexSource(int i) const;
   int Walk(const Source& a, const Source& b) const;

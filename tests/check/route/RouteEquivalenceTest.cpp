@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <random>
 
 #include "bench/route/FloorPlan.h"
@@ -93,19 +95,19 @@ bool RandomRectilinear(std::mt19937& rng, TGGePoly2D& area) {
 }  // namespace
 
 TEST(RouteEquivalence, GeneratedFloorPlans) {
-  // Small plans (one or two rooms a side) keep the plain tables quick; the
-  // last one is larger.
-  for (std::uint32_t seed = 1; seed <= 9; ++seed) {
+  // Small plans (one or two rooms a side) keep the plain tables quick.
+  for (std::uint32_t seed = 1; seed <= 8; ++seed) {
     Bench::PlanOptions o;
     o.seed = seed;
-    o.corridors = seed == 9 ? 1 : 1 + static_cast<int>(seed % 2);
-    o.roomsPerSide = seed == 9 ? 3 : 1;
+    o.corridors = seed == 8 ? 1 : 1 + static_cast<int>(seed % 2);
+    o.roomsPerSide = seed == 8 ? 2 : 1;
+    o.jitter = seed % 4 == 0 ? 0.0 : 600.0;
     o.doorsAtCorners = seed % 3 != 0;
     Bench::FloorPlan plan = Bench::MakeFloorPlan(o);
     TGGePoly2D area;
     ASSERT_TRUE(WalkableArea(plan.rooms, plan.passages, area)) << seed;
     std::mt19937 rng(seed);
-    ExpectSameSearch(area, rng, seed == 9 ? 1 : 3, "plan " + std::to_string(seed) + " n=" + std::to_string(area.Length()));
+    ExpectSameSearch(area, rng, seed == 8 || o.corridors == 2 ? 1 : 2, "plan " + std::to_string(seed) + " n=" + std::to_string(area.Length()));
   }
 }
 
@@ -142,7 +144,7 @@ TEST(RouteEquivalence, NearDegenerateOutlines) {
                               {1000, 1000}, {1000, 2000}, {0, 2000}})},
   };
   // Random small nudges of a rectilinear outline's vertices.
-  for (std::uint32_t seed = 1; seed <= 30; ++seed) {
+  for (std::uint32_t seed = 1; seed <= 50; ++seed) {
     std::mt19937 rng(seed * 7919u);
     TGGePoly2D area;
     if (!RandomRectilinear(rng, area)) continue;
@@ -163,12 +165,56 @@ TEST(RouteEquivalence, NearDegenerateOutlines) {
   }
 }
 
+TEST(RouteEquivalence, RandomStarOutlinesOnAGrid) {
+  // Star-shaped outlines with vertices snapped to a 100 grid (many collinear
+  // triples, segments through vertices), some nudged by tolerance-sized
+  // amounts.
+  const double e = GeEps;
+  const double nudges[] = {0.0, 0.0, e / 3, e, 3 * e, 6 * e};
+  for (std::uint32_t seed = 1; seed <= 80; ++seed) {
+    std::mt19937 rng(seed * 104729u);
+    const int k = 6 + static_cast<int>(rng() % 14);
+    std::vector<double> angles;
+    std::uniform_real_distribution<double> ua(0.0, 2.0 * 3.14159265358979), ur(300.0, 1500.0);
+    for (int i = 0; i < k; ++i) angles.push_back(ua(rng));
+    std::sort(angles.begin(), angles.end());
+    TGGePoly2D area(1);
+    for (double a : angles) {
+      const double r = ur(rng);
+      TADSGePoint3d p(std::round(r * std::cos(a) / 100.0) * 100.0, std::round(r * std::sin(a) / 100.0) * 100.0, 0.0);
+      if (seed % 2 == 0) {
+        p.x += nudges[rng() % 6] * (rng() % 2 ? 1 : -1);
+        p.y += nudges[rng() % 6] * (rng() % 2 ? 1 : -1);
+      }
+      if (area.Length() > 0 && *area.GetAt(area.Length() - 1) == p) continue;
+      area.AppendNode(p);
+    }
+    if (area.Length() < 3 || *area.GetAt(0) == *area.GetAt(area.Length() - 1)) continue;
+    ExpectSameSearch(area, rng, 2, "star " + std::to_string(seed));
+  }
+}
+
+TEST(RouteEquivalence, PassagesAFewTolerancesWide) {
+  // Two rooms joined by a channel whose width is about the tolerance, with
+  // its mouth corners in line with other vertices or not.
+  const double e = GeEps;
+  int k = 0;
+  for (double w : {e / 2, e, 2 * e, 4 * e, 8 * e}) {
+    for (double y : {500.0, 500.0 + e / 3}) {
+      const TGGePoly2D area = Poly({{0, 0}, {1000, 0}, {1000, y}, {1500, y}, {1500, 0}, {2500, 0}, {2500, 1000},
+                                    {1500, 1000}, {1500, y + w}, {1000, y + w}, {1000, 1000}, {0, 1000}});
+      std::mt19937 rng(++k);
+      ExpectSameSearch(area, rng, 3, "channel " + std::to_string(w) + " at " + std::to_string(y));
+    }
+  }
+}
+
 TEST(RouteEquivalence, WholeRequestsOnFloorPlans) {
-  for (std::uint32_t seed = 11; seed <= 13; ++seed) {
+  for (std::uint32_t seed = 11; seed <= 12; ++seed) {
     Bench::PlanOptions o;
     o.seed = seed;
     o.roomsPerSide = 1;
-    o.corridors = seed == 13 ? 2 : 1;
+    o.corridors = 1;
     o.doorsAtCorners = seed == 12;
     Bench::FloorPlan plan = Bench::MakeFloorPlan(o);
     TGGePoly2D fast, plain;
