@@ -161,3 +161,16 @@ TEST_F(EntExtents, RoomCopyThatCannotBePlacedGivesTheOrigin) {
   space->close();
   EXPECT_EQ(acdbHostApplicationServices()->workingDatabase()->objectIds().size(), objectsBefore);
 }
+
+TEST_F(EntExtents, RoomCopyIsMeasuredInUcsCoordinates) {
+  TDbSpace room;
+  room.SetLabelPoint(TADSGePoint3d(500, 500));
+  TADSGePoint3d labelMin, labelMax;
+  ASSERT_TRUE(room.GetLabelOutline().GetExtend(labelMin, labelMax));
+  AcGeMatrix3d ucs;
+  ucs.setToTranslation(AcGeVector3d(1000, 2000, 0));
+  ASSERT_EQ(acedSetCurrentUCS(ucs), Acad::eOk);
+  TGGePoly2D rect;
+  GetEntExtents(&room, rect, 0.0);
+  ExpectRect(rect, Rect(labelMin.x - 1000, labelMin.y - 2000, labelMax.x - 1000, labelMax.y - 2000), "moved UCS");
+}
