@@ -1,4 +1,5 @@
 #include <climits>
+#include <cstdio>
 
 #include "platform/spreadsheet/DispatchSupport.h"
 #include "platform/spreadsheet/ServerObjects.h"
@@ -17,7 +18,7 @@ constexpr MemberName kNames[] = {
     {L"Row", 0x101},        {L"Column", 0xF0},   {L"Count", 0x76},         {L"Rows", 0x102},
     {L"Columns", 0xF1},     {L"Address", 0xEC},  {L"Cells", 0xEE},         {L"Range", 0xC5},
     {L"Worksheet", 0x15C},  {L"ClearContents", 0x71}, {L"HasFormula", 0x10B}, {L"Offset", 0xFE},
-    {L"Resize", 0x100},     {L"Show", 0x1F0},
+    {L"Resize", 0x100},     {L"Show", 0x1F0},    {L"Formula", 0x105},
 };
 
 // The most cells one Value array holds.
@@ -130,6 +131,7 @@ HRESULT RangeObject::Call(DISPID id, WORD flags, const DispArgs& args, VARIANT* 
       return Item(args, result, info);
     case 0xAA: return Item(args, result, info);
     case 0x8A: return GetText(result);
+    case 0x105: return GetFormula(result, info);
     case 0x101: return SetResult(result, static_cast<LONG>(rect_.first.row));
     case 0xF0: return SetResult(result, static_cast<LONG>(rect_.first.column));
     case 0x76: return Count(result, info);
@@ -346,6 +348,46 @@ HRESULT RangeObject::GetText(VARIANT* result) {
     }
   }
   return SetResult(result, std::wstring_view(ToWide(text)));
+}
+
+std::wstring RangeObject::FormulaText(CellAddress at) const {
+  const Cell* cell = sheet_->cells().find(at.row, at.column);
+  if (!cell) return {};
+  if (auto formula = sheet_->formulaOf(*cell, at.row)) return L"=" + ToWide(*formula);
+  CellValue value = book().value(*sheet_, at);
+  switch (value.type) {
+    case CellValue::Type::Number: {
+      // The constant as it would be typed: up to fifteen digits.
+      char buffer[32];
+      std::snprintf(buffer, sizeof buffer, "%.15G", value.number);
+      return ToWide(buffer);
+    }
+    default: return ToWide(CellText(value, "General", false));
+  }
+}
+
+HRESULT RangeObject::GetFormula(VARIANT* result, EXCEPINFO* info) {
+  if (!result) return S_OK;
+  if (rect_.count() == 1) return SetResult(result, std::wstring_view(FormulaText(rect_.first)));
+  if (rect_.count() > kMaxArrayCells) return Raise(info, L"Not enough memory.", E_OUTOFMEMORY);
+  SAFEARRAYBOUND bounds[2];
+  bounds[0].cElements = rect_.rows();
+  bounds[0].lLbound = 1;
+  bounds[1].cElements = rect_.columns();
+  bounds[1].lLbound = 1;
+  SAFEARRAY* array = SafeArrayCreate(VT_VARIANT, 2, bounds);
+  if (!array) return Raise(info, L"Not enough memory.", E_OUTOFMEMORY);
+  void* data = nullptr;
+  SafeArrayAccessData(array, &data);
+  auto* cells = static_cast<VARIANT*>(data);
+  for (std::uint32_t c = 0; c < rect_.columns(); ++c)
+    for (std::uint32_t r = 0; r < rect_.rows(); ++r)
+      SetResult(&cells[r + static_cast<std::size_t>(c) * rect_.rows()],
+                std::wstring_view(FormulaText({rect_.first.row + r, rect_.first.column + c})));
+  SafeArrayUnaccessData(array);
+  result->vt = VT_ARRAY | VT_VARIANT;
+  result->parray = array;
+  return S_OK;
 }
 
 HRESULT RangeObject::Item(const DispArgs& args, VARIANT* result, EXCEPINFO* info) {

@@ -131,6 +131,8 @@ class RangeObject final : public BookObject {
   HRESULT PutValue(const VARIANT& value, EXCEPINFO* info);
   HRESULT PutArray(const VARIANT& value, EXCEPINFO* info);
   HRESULT GetText(VARIANT* result);
+  HRESULT GetFormula(VARIANT* result, EXCEPINFO* info);
+  std::wstring FormulaText(CellAddress cell) const;
   HRESULT Item(const qob::com::DispArgs& args, VARIANT* result, EXCEPINFO* info);
   HRESULT Address(const qob::com::DispArgs& args, VARIANT* result, EXCEPINFO* info);
   HRESULT Count(VARIANT* result, EXCEPINFO* info);

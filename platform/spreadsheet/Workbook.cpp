@@ -29,17 +29,6 @@ std::size_t Utf16Length(std::string_view text) {
 }
 
 
-// The value of name in attributes written as ' name="value"'.
-std::optional<std::string> AttributeIn(std::string_view attributes, std::string_view name) {
-  std::string key(" ");
-  key.append(name).append("=\"");
-  auto at = attributes.find(key);
-  if (at == std::string_view::npos) return std::nullopt;
-  auto start = at + key.size();
-  auto end = attributes.find('"', start);
-  if (end == std::string_view::npos) return std::nullopt;
-  return std::string(attributes.substr(start, end - start));
-}
 
 }  // namespace
 

@@ -4,7 +4,10 @@
 // strings and the cell formats.
 
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/spreadsheet/CellStore.h"
@@ -21,6 +24,17 @@ struct CellExtras {
   std::string formulaAttributes;
   std::string formulaText;
   std::string cellAttributes;
+};
+
+// The value of an attribute in attribute text as CellExtras keeps it
+// (' name="value"', values as escaped in the file); nullopt when absent.
+std::optional<std::string> AttributeIn(std::string_view attributes, std::string_view name);
+
+// Where a shared formula's text is: the first cell of its group.
+struct SharedFormulaOrigin {
+  std::string text;
+  std::uint32_t row = 0;
+  std::uint32_t column = 0;
 };
 
 enum class SheetType : std::uint8_t { Worksheet, Chart, Other };
@@ -53,9 +67,16 @@ class Worksheet {
   std::vector<std::string>& rowAttributes() { return rowAttributes_; }
   const std::vector<std::string>& rowAttributes() const { return rowAttributes_; }
 
+  // The formula of a cell as its own text (a shared formula moved to the
+  // cell), without the leading "="; nullopt when it has none.
+  std::optional<std::string> formulaOf(const Cell& cell, std::uint32_t row) const;
+
   // Whether the cells changed since the sheet was read or last saved.
   bool changed() const { return changed_; }
-  void markChanged() { changed_ = true; }
+  void markChanged() {
+    changed_ = true;
+    origins_.reset();
+  }
   void markSaved() { changed_ = false; }
 
  private:
@@ -67,6 +88,8 @@ class Worksheet {
   std::vector<CellExtras> extras_;
   std::vector<std::string> rowAttributes_;
   bool changed_ = false;
+  // Shared formula groups by si, found when first needed.
+  mutable std::optional<std::map<std::string, SharedFormulaOrigin>> origins_;
 };
 
 }  // namespace qob::spreadsheet

@@ -487,6 +487,36 @@ TEST_F(DispatchTest, WorkbookWithoutWorksheets) {
   EXPECT_EQ(Invoke(book.get(), 0x11B, kMethod).hr, S_OK);
 }
 
+TEST_F(DispatchTest, FormulasAsTheyWouldBeTyped) {
+  WriteZip(path_, SampleWorkbook(
+      R"(<row r="1"><c r="A1"><v>1</v></c><c r="B1"><f t="shared" ref="B1:B3" si="0">A1*2</f><v>2</v></c>)"
+      R"(<c r="C1"><v>0.1</v></c><c r="D1" t="s"><v>0</v></c><c r="E1" t="b"><v>1</v></c></row>)"
+      R"(<row r="2"><c r="B2"><f t="shared" si="0"/><v>4</v></c></row>)"
+      R"(<row r="3"><c r="B3"><f t="shared" si="0"/><v>6</v></c><c r="C3"><f>SUM(A1:A3)&amp;"x"</f><v>1</v></c></row>)"));
+  Object book = Open();
+  Object sheet = Sheet(book, Short(1));
+  auto formula = [&](const wchar_t* cell) { return GetText(Range(sheet, cell).get(), 0x105); };
+  EXPECT_EQ(formula(L"B1"), L"=A1*2");
+  EXPECT_EQ(formula(L"B3"), L"=A3*2");
+  EXPECT_EQ(formula(L"C3"), L"=SUM(A1:A3)&\"x\"");
+  EXPECT_EQ(formula(L"C1"), L"0.1");
+  EXPECT_EQ(formula(L"D1"), L"alpha");
+  EXPECT_EQ(formula(L"E1"), L"TRUE");
+  EXPECT_EQ(formula(L"F9"), L"");
+  Outcome block = Invoke(Range(sheet, L"A1", L"B2").get(), 0x105, kGet);
+  ASSERT_EQ(block.result.vt, VT_ARRAY | VT_VARIANT);
+  LONG at[2] = {2, 2};
+  _variant_t element;
+  ASSERT_EQ(SafeArrayGetElement(block.result.parray, at, element.GetAddress()), S_OK);
+  EXPECT_STREQ(element.bstrVal, L"=A2*2");
+  // The first cell of the group gets a value: the others keep their formulas.
+  EXPECT_EQ(Invoke(Range(sheet, L"B1").get(), 0x6, kPut, {_variant_t(9.0)}).hr, S_OK);
+  EXPECT_EQ(formula(L"B1"), L"9");
+  EXPECT_EQ(formula(L"B2"), L"=A2*2");
+  // Formulas are read here, not written: there is no calculation to give them values.
+  EXPECT_EQ(Invoke(Range(sheet, L"B1").get(), 0x105, kPut, {Text(L"=A1")}).hr, DISP_E_MEMBERNOTFOUND);
+}
+
 TEST_F(DispatchTest, DatesOfThe1904System) {
   test::Parts parts = SampleWorkbook(R"(<row r="1"><c r="A1" s="1"><v>100</v></c></row>)");
   std::string& workbook = parts["xl/workbook.xml"];
