@@ -19,6 +19,25 @@ constexpr std::size_t kMaxCellText = 32767;
 // The most cells one write fills (whole columns are 1048576 cells).
 constexpr std::uint64_t kMaxCellsPerWrite = std::uint64_t{1} << 24;
 
+// Whether text is well-formed UTF-8 (no surrogates, nothing beyond U+10FFFF).
+bool IsUtf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    auto c = static_cast<unsigned char>(text[i]);
+    int length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    if (length == 0 || i + static_cast<std::size_t>(length) > text.size()) return false;
+    std::uint32_t code = length == 1 ? c : c & (0x7F >> length);
+    for (int k = 1; k < length; ++k) {
+      auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+      if ((next & 0xC0) != 0x80) return false;
+      code = (code << 6) | (next & 0x3F);
+    }
+    static constexpr std::uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < kSmallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+    i += static_cast<std::size_t>(length);
+  }
+  return true;
+}
+
 std::size_t Utf16Length(std::string_view text) {
   std::size_t n = 0;
   for (unsigned char c : text) {
@@ -224,6 +243,8 @@ void Workbook::setValue(Worksheet& sheet, const CellRect& rect, const CellValue&
       }
       break;
     case CellValue::Type::Text:
+      if (!IsUtf8(value.text))
+        throw SheetError(SheetErrorKind::BadValue, "The text is not valid UTF-8.");
       if (Utf16Length(value.text) > kMaxCellText)
         throw SheetError(SheetErrorKind::BadValue,
                          "A cell holds at most 32767 characters.");

@@ -302,6 +302,9 @@ TEST_F(WorkbookTest, RectangleWritesAndClears) {
   EXPECT_THROW(book->setValue(sheet, {{1, 1}, {kMaxRows, kMaxColumns}}, CellValue::Number(1)), SheetError);
   EXPECT_THROW(book->setValue(sheet, {{1, 1}, {1, 1}}, CellValue::Text(std::string(32768, 'x'))), SheetError);
   book->setValue(sheet, {{1, 1}, {1, 1}}, CellValue::Text(std::string(32767, 'x')));
+  for (const char* bad : {"\xFF", "a\xC3", "\xED\xA0\x80", "\xC0\x80", "\xF4\x90\x80\x80"})
+    EXPECT_THROW(book->setValue(sheet, {{1, 1}, {1, 1}}, CellValue::Text(bad)), SheetError) << bad;
+  book->setValue(sheet, {{1, 1}, {1, 1}}, CellValue::Text("\xF0\x9F\x98\x80 \xE4\xB8\xAD"));
 }
 
 // Damaged, hostile or foreign files: each gives its error and leaves the file as it was.
