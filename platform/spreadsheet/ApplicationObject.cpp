@@ -78,8 +78,9 @@ HRESULT ApplicationObject::Call(DISPID id, WORD flags, const DispArgs& args, VAR
       }
       if (id == 0x134) return ReturnObject(result, new WorkbookObject(app_, active));
       if (id == 0x133) {
-        if (active->book->sheetCount() == 0) return Raise(info, L"The workbook has no sheets.");
-        return ReturnObject(result, new WorksheetObject(app_, active, &active->book->sheet(0)));
+        Worksheet* sheet = active->book->activeSheet();
+        if (!sheet) return Raise(info, L"The workbook has no sheets.");
+        return ReturnObject(result, new WorksheetObject(app_, active, sheet));
       }
       return ReturnObject(result, new SheetsObject(app_, active, id == 0x1EE));
     }

@@ -85,6 +85,14 @@ std::vector<Relationship> ReadRelationships(XmlReader& xml, const std::string& s
   return result;
 }
 
+namespace {
+std::uint32_t ToUnsigned(std::string_view v) {
+  std::uint32_t n = 0;
+  std::from_chars(v.data(), v.data() + v.size(), n);
+  return n;
+}
+}  // namespace
+
 WorkbookInfo ReadWorkbookPart(XmlReader& xml) {
   WorkbookInfo info;
   bool root = true;
@@ -94,6 +102,10 @@ WorkbookInfo ReadWorkbookPart(XmlReader& xml) {
     if (root) {
       if (name != "workbook") xml.fail("the workbook part has no workbook element");
       root = false;
+    } else if (name == "workbookView") {
+      xml.forEachAttribute([&](std::string_view n, std::string_view, std::string_view v) {
+        if (n == "activeTab") info.activeTab = ToUnsigned(v);
+      });
     } else if (name == "workbookPr") {
       xml.forEachAttribute([&](std::string_view n, std::string_view, std::string_view v) {
         if (n == "date1904") info.date1904 = v == "1" || v == "true";
@@ -111,13 +123,6 @@ WorkbookInfo ReadWorkbookPart(XmlReader& xml) {
   return info;
 }
 
-namespace {
-std::uint32_t ToUnsigned(std::string_view v) {
-  std::uint32_t n = 0;
-  std::from_chars(v.data(), v.data() + v.size(), n);
-  return n;
-}
-}  // namespace
 
 std::vector<CellFormat> ReadStyles(XmlReader& xml) {
   std::map<std::uint32_t, CellFormat> custom;

@@ -28,6 +28,7 @@ struct SheetEntry {
 struct WorkbookInfo {
   std::vector<SheetEntry> sheets;
   bool date1904 = false;
+  std::size_t activeTab = 0;  // the sheet shown first, from 0
 };
 
 // "xl/_rels/workbook.xml.rels" for "xl/workbook.xml", "_rels/.rels" for "".

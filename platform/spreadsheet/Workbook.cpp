@@ -96,6 +96,7 @@ void Workbook::load(const OpenOptions& options) {
   workbookPart_ = *storedWorkbook;
   WorkbookInfo info = ReadWorkbookPart(*reader(workbookPart_));
   date1904_ = info.date1904;
+  activeTab_ = info.activeTab;
 
   std::vector<Relationship> rels;
   if (auto relsPart = package_.find(RelationshipsPartOf(workbookPart_)))
@@ -156,6 +157,11 @@ Worksheet* Workbook::findSheet(std::string_view name) {
   for (const auto& s : sheets_)
     if (EqualNoCase(s->name(), name)) return s.get();
   return nullptr;
+}
+
+Worksheet* Workbook::activeSheet() {
+  if (sheets_.empty()) return nullptr;
+  return sheets_[activeTab_ < sheets_.size() ? activeTab_ : 0].get();
 }
 
 std::size_t Workbook::indexOf(const Worksheet& sheet) const {

@@ -52,6 +52,8 @@ class Workbook {
   // By name, compared without case as sheet names are; nullptr when absent.
   Worksheet* findSheet(std::string_view name);
   std::size_t indexOf(const Worksheet& sheet) const;
+  // The sheet shown when the workbook opens; nullptr without sheets.
+  Worksheet* activeSheet();
 
   CellValue value(const Worksheet& sheet, CellAddress cell) const;
   // Every cell of rect gets the value; an Empty value removes the cells'
@@ -85,6 +87,7 @@ class Workbook {
   std::string newName_;
   bool readOnly_ = false;
   bool date1904_ = false;
+  std::size_t activeTab_ = 0;
   std::uint64_t maxInflatedBytes_ = std::uint64_t{1} << 30;
 
   std::string workbookPart_;

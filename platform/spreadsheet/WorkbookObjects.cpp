@@ -159,10 +159,12 @@ HRESULT WorkbookObject::Call(DISPID id, WORD flags, const DispArgs& args, VARIAN
     case 0x1E5:
       if (!IsGet(flags)) return DISP_E_MEMBERNOTFOUND;
       return ReturnObject(result, new SheetsObject(app_, book_, id == 0x1EE));
-    case 0x133:
+    case 0x133: {
       if (!IsGet(flags)) return DISP_E_MEMBERNOTFOUND;
-      if (book.sheetCount() == 0) return Raise(info, L"The workbook has no sheets.");
-      return ReturnObject(result, new WorksheetObject(app_, book_, &book.sheet(0)));
+      Worksheet* sheet = book.activeSheet();
+      if (!sheet) return Raise(info, L"The workbook has no sheets.");
+      return ReturnObject(result, new WorksheetObject(app_, book_, sheet));
+    }
     case 0x11B:
       if (!IsMethod(flags)) return DISP_E_MEMBERNOTFOUND;
       book.save();

@@ -448,6 +448,7 @@ TEST_F(DispatchTest, RangeNavigation) {
 
   Object active = GetObject(app_.get(), 0x134);
   EXPECT_EQ(GetText(active.get(), 0x6E), L"book.xlsx");
+  EXPECT_EQ(GetText(GetObject(active.get(), 0x133).get(), 0x6E), L"Data");
   Object books = GetObject(app_.get(), 0x23C);
   EXPECT_TRUE(GetObject(books.get(), 0xAA, {Short(1)}));
   EXPECT_EQ(Invoke(books.get(), 0xAA, kGet, {Short(2)}).scode, DISP_E_BADINDEX);
@@ -515,6 +516,16 @@ TEST_F(DispatchTest, FormulasAsTheyWouldBeTyped) {
   EXPECT_EQ(formula(L"B2"), L"=A2*2");
   // Formulas are read here, not written: there is no calculation to give them values.
   EXPECT_EQ(Invoke(Range(sheet, L"B1").get(), 0x105, kPut, {Text(L"=A1")}).hr, DISP_E_MEMBERNOTFOUND);
+}
+
+TEST_F(DispatchTest, ActiveSheetIsTheOneShownFirst) {
+  test::Parts parts = SampleWorkbook("");
+  std::string& workbook = parts["xl/workbook.xml"];
+  workbook.insert(workbook.find("<sheets>"), R"(<bookViews><workbookView activeTab="1"/></bookViews>)");
+  WriteZip(path_, parts);
+  Object book = Open();
+  EXPECT_EQ(GetText(GetObject(book.get(), 0x133).get(), 0x6E), L"Other");
+  EXPECT_EQ(GetText(GetObject(app_.get(), 0x133).get(), 0x6E), L"Other");
 }
 
 TEST_F(DispatchTest, DatesOfThe1904System) {
