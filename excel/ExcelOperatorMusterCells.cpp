@@ -1,5 +1,6 @@
 // TExcelOperatorMuster: writing and reading cells.
 
+#include <charconv>
 #include <cstdint>
 #include <cwchar>
 #include <iterator>
@@ -11,47 +12,50 @@
 
 namespace {
 
+// Decimal digits of an integer (std::to_chars: the same text as "%d", "%lld"
+// and "%llu", without the cost of a formatted print per cell).
+template <typename Integer>
+void AppendDecimal(std::wstring& text, Integer value) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  text.append(digits, end);
+}
+
 // The A1 reference of column letters and a row number.
 CString CellReference(const CString& column, int row) {
-  wchar_t digits[16];  // as "%s%d" writes them
-  const int length = std::swprintf(digits, std::size(digits), L"%d", row);
   std::wstring reference;
-  reference.reserve(static_cast<std::size_t>(column.GetLength()) + 16);
+  reference.reserve(static_cast<std::size_t>(column.GetLength()) + 12);
   reference.append(column.GetString(), static_cast<std::size_t>(column.GetLength()));
-  reference.append(digits, static_cast<std::size_t>(length));
+  AppendDecimal(reference, row);
   return CString(std::move(reference));
 }
 
 // An integer in decimal, as "%d" writes it (whole, whatever its width).
 CString DecimalText(long long value) {
-  wchar_t digits[24];
-  const int length = std::swprintf(digits, std::size(digits), L"%lld", value);
-  return CString(digits, length);
+  std::wstring text;
+  AppendDecimal(text, value);
+  return CString(std::move(text));
 }
 
 CString DecimalText(unsigned long long value) {
-  wchar_t digits[24];
-  const int length = std::swprintf(digits, std::size(digits), L"%llu", value);
-  return CString(digits, length);
+  std::wstring text;
+  AppendDecimal(text, value);
+  return CString(std::move(text));
 }
 
 // A real as "%g" writes it on the host: six significant digits, and an
 // exponent of at least three digits ("1e+006").
 CString RealText(double value) {
-  wchar_t text[48];
-  int length = std::swprintf(text, std::size(text), L"%g", value);
-  if (length <= 0) return CString();
-  const wchar_t* e = std::wcschr(text, L'e');
-  if (e) {
-    const int digitsAt = static_cast<int>(e - text) + 2;  // after "e+" or "e-"
-    const int digits = length - digitsAt;
-    if (digits < 3) {
-      std::wmemmove(text + digitsAt + (3 - digits), text + digitsAt, static_cast<std::size_t>(digits) + 1);
-      std::wmemset(text + digitsAt, L'0', static_cast<std::size_t>(3 - digits));
-      length += 3 - digits;
-    }
+  char text[48];
+  const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6).ptr;
+  std::wstring wide(text, end);
+  const std::size_t e = wide.find(L'e');
+  if (e != std::wstring::npos) {
+    const std::size_t digitsAt = e + 2;  // after "e+" or "e-"
+    const std::size_t digits = wide.size() - digitsAt;
+    if (digits < 3) wide.insert(digitsAt, 3 - digits, L'0');
   }
-  return CString(text, length);
+  return CString(std::move(wide));
 }
 
 // The text of a cell value by its type; other types give no text.
