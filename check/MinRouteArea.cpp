@@ -104,16 +104,23 @@ bool RouteFromDoor(TDbOpening* door, TGGePoly2D& area, const std::vector<TADSGeP
   TADSGePoint3d side1, side2;
   data.GetSidePoints(side1, side2);
   TADSGePoint3d starts[3];
+  bool projected[3] = {false, true, false};
   if (!GetNearestFootOnPoly(area, data.m_ptCenter, starts[1])) return false;
-  GetNearestFootOnPoly(area, side1, starts[0]);
-  GetNearestFootOnPoly(area, side2, starts[2]);
+  projected[0] = GetNearestFootOnPoly(area, side1, starts[0]);
+  projected[2] = GetNearestFootOnPoly(area, side2, starts[2]);
+  // A side point that cannot be moved onto the area gives no start (a
+  // default point would start the route at the drawing's origin), and
+  // without both side points there is no door line to straighten onto.
+  const bool haveDoorLine = projected[0] && projected[2];
   const TGGeLine doorLine(starts[0], starts[2], 1);
 
   std::unique_ptr<RouteSearcher> searcher;
   if (kind == SearchKind::kFast) searcher = std::make_unique<RouteSearcher>(area);
   double best = 0.0;
   bool found = false;
-  for (const TADSGePoint3d& s : starts) {
+  for (int k = 0; k < 3; ++k) {
+    if (!projected[k]) continue;
+    const TADSGePoint3d& s = starts[k];
     TGGePoly2D r(0);
     if (kind == SearchKind::kFast) {
       searcher->Search(s, ends, r);
@@ -127,7 +134,7 @@ bool RouteFromDoor(TDbOpening* door, TGGePoly2D& area, const std::vector<TADSGeP
     // Leave the door square from the door line where the area allows it.
     const TADSGePoint3d second = *r.GetAt(1);
     const TADSGePoint3d q = second.Project(doorLine);
-    if (RelationPointLine(q, doorLine) == 3) {
+    if (haveDoorLine && RelationPointLine(q, doorLine) == 3) {
       const int rel = RelationLinePoly(TGGeLine(second, q, 1), area);
       if (rel == 3 || rel == 5) {
         r.RemoveNode(0);

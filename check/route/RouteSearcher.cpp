@@ -27,7 +27,13 @@ std::unique_ptr<AreaVisibility> MakeVisibility(const std::vector<TADSGePoint3d>&
 }
 }  // namespace
 
-RouteSearcher::RouteSearcher(const TGGePoly2D& area) : m_area(area), m_v(VerticesOf(area)), m_vis(MakeVisibility(m_v)) {}
+RouteSearcher::RouteSearcher(const TGGePoly2D& area)
+    : m_area(area), m_v(VerticesOf(area)), m_vis(MakeVisibility(m_v)), m_test(area) {}
+
+int RouteSearcher::Test(const TADSGePoint3d& a, const TADSGePoint3d& b) {
+  ++m_segmentTests;
+  return m_test.Usable() ? m_test.Sight(a, b) : SegmentSight(a, b, m_area);
+}
 
 void RouteSearcher::EnsureVertexTable() {
   if (m_built) return;
@@ -40,10 +46,7 @@ void RouteSearcher::EnsureVertexTable() {
     m_vis->FromVertex(i, sight);
     for (int j = 0; j < i; ++j) {
       int s = sight.empty() ? static_cast<int>(kUnknown) : sight[static_cast<std::size_t>(j)];
-      if (s == kUnknown) {
-        ++m_segmentTests;
-        s = SegmentSight(m_v[static_cast<std::size_t>(i)], m_v[static_cast<std::size_t>(j)], m_area);
-      }
+      if (s == kUnknown) s = Test(m_v[static_cast<std::size_t>(i)], m_v[static_cast<std::size_t>(j)]);
       m_pair[PairIndex(i, j)] = static_cast<signed char>(s);
       if (s == 1) {
         m_adj[static_cast<std::size_t>(i)].push_back(j);
@@ -65,9 +68,8 @@ void RouteSearcher::PointRow(TADSGePoint3d p, bool fromVertex, std::vector<signe
   for (int j = 0; j < n; ++j) {
     signed char& s = sight[static_cast<std::size_t>(j)];
     if (s != kUnknown) continue;
-    ++m_segmentTests;
     const TADSGePoint3d& q = m_v[static_cast<std::size_t>(j)];
-    s = static_cast<signed char>(fromVertex ? SegmentSight(q, p, m_area) : SegmentSight(p, q, m_area));
+    s = static_cast<signed char>(fromVertex ? Test(q, p) : Test(p, q));
   }
 }
 
@@ -159,7 +161,7 @@ double RouteSearcher::Search(TADSGePoint3d start, const std::vector<TADSGePoint3
     int chosen = -1;
     bool direct = false;
     const double directLen = TGGeLine(start, t, 1).GetLength();
-    if ((best < GeEps || directLen + GeEps < best) && (++m_segmentTests, SegmentSight(start, t, m_area) == 1)) {
+    if ((best < GeEps || directLen + GeEps < best) && Test(start, t) == 1) {
       best = directLen;
       direct = true;
     }

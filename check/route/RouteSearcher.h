@@ -6,7 +6,8 @@
 //    shared by every start; only the start's row is new;
 //  - table entries come from AreaVisibility (triangular expansion over a
 //    triangulation of the outline); where it is not sure, the entry comes
-//    from the segment test itself (SegmentSight);
+//    from the segment test itself (SegmentSight, through the grid of
+//    IndexedSegmentTest: the same answer from the edges near the segment);
 //  - the Dijkstra search takes the unsettled vertex of least distance,
 //    lowest index first among equals, from a heap, and relaxes only the
 //    vertices the settled one sees.
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "check/route/AreaVisibility.h"
+#include "check/route/IndexedSegmentTest.h"
 #include "check/route/RouteSearch.h"
 
 namespace QobRoute {
@@ -42,10 +44,12 @@ class RouteSearcher {
   void Dijkstra(TADSGePoint3d start, const std::vector<signed char>& startRow, std::vector<int>& order,
                 std::vector<int>& pred, std::vector<double>& dist);
   PathRecord RecordOf(int v, const std::vector<int>& pred, const std::vector<double>& dist) const;
+  int Test(const TADSGePoint3d& a, const TADSGePoint3d& b);
 
   TGGePoly2D m_area;
   std::vector<TADSGePoint3d> m_v;
   std::unique_ptr<AreaVisibility> m_vis;
+  IndexedSegmentTest m_test;
   bool m_built = false;
   std::vector<signed char> m_pair;          // lower triangle of vertex pairs (i > j), 1 / -1
   std::vector<std::vector<int>> m_adj;      // visible neighbours of every vertex

@@ -12,6 +12,7 @@
 #include "check/MinRouteArea.h"
 #include "check/geometry/GeometryPrimitives.h"
 #include "check/route/RouteSearch.h"
+#include "check/route/IndexedSegmentTest.h"
 #include "check/route/RouteSearcher.h"
 #include "interfaces/kernel/GeTolerance.h"
 #include "tests/check/route/RouteTestSupport.h"
@@ -47,6 +48,15 @@ std::vector<TADSGePoint3d> ProbePoints(TGGePoly2D& area, std::mt19937& rng, int 
 void ExpectSameSearch(const TGGePoly2D& area, std::mt19937& rng, int starts, const std::string& what) {
   TGGePoly2D work(area);
   const std::vector<TADSGePoint3d> points = ProbePoints(work, rng, starts + 3);
+  // The indexed segment test on its own: vertex pairs and probe points.
+  IndexedSegmentTest indexed(area);
+  ASSERT_TRUE(indexed.Usable()) << what;
+  const std::vector<TADSGePoint3d> v = VerticesOf(area);
+  for (int k = 0; k < 60; ++k) {
+    const TADSGePoint3d& a = k % 2 ? v[rng() % v.size()] : points[rng() % points.size()];
+    const TADSGePoint3d& b = v[rng() % v.size()];
+    ASSERT_EQ(indexed.Sight(a, b), SegmentSight(a, b, work)) << what << " segment " << k;
+  }
   RouteSearcher fast(area);
   const std::vector<TADSGePoint3d> targets(points.begin() + starts, points.end());
   for (int s = 0; s < starts && s < static_cast<int>(points.size()); ++s) {
