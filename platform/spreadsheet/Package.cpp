@@ -170,7 +170,9 @@ void Package::writeTo(const std::string& givenPath, const std::map<std::string, 
       zip_source_free(source);
       fail("cannot add " + name);
     }
-    zip_set_file_compression(out, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 6);
+    // The fastest deflate level: a rewritten sheet is saved often and read
+    // back at once; the file stays a few tenths larger than at the default.
+    zip_set_file_compression(out, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1);
   };
 
   std::set<std::string> written;
