@@ -69,6 +69,8 @@ class Workbook {
   void save();
   // Writes to path and goes on with that file (read-only no more).
   void saveAs(const std::string& path);
+  // Writes a copy to path; the workbook stays as it is (changes unsaved).
+  void saveCopyAs(const std::string& path);
 
   const StringPool& sharedStrings() const { return shared_; }
 
@@ -77,7 +79,9 @@ class Workbook {
   void load(const OpenOptions& options);
   std::string readPart(const std::string& name, ReadBudget& budget) const;
   std::map<std::string, std::string> changedParts() const;
-  void writeTo(const std::string& path);
+  // Writes the package to path; with adopt the workbook goes on with that
+  // file, as saved.
+  void writeTo(const std::string& path, bool adopt = true);
   // Forgets a cell's formula and other extras before it gets a new value.
   void dropExtras(Worksheet& sheet, Cell& cell, std::uint32_t row);
   void orphanSharedFormulas(Worksheet& sheet);

@@ -20,7 +20,7 @@ constexpr MemberName kWorkbookNames[] = {
     {L"Application", 0x94}, {L"Creator", 0x95},  {L"Parent", 0x96},     {L"Name", 0x6E},
     {L"FullName", 0x121},   {L"Path", 0x123},    {L"ReadOnly", 0x128},  {L"Saved", 0x12A},
     {L"Worksheets", 0x1EE}, {L"Sheets", 0x1E5},  {L"ActiveSheet", 0x133}, {L"Save", 0x11B},
-    {L"SaveAs", 0x11C},     {L"Close", 0x115},
+    {L"SaveAs", 0x11C},     {L"SaveCopyAs", 0xAF}, {L"Close", 0x115},
 };
 
 
@@ -172,6 +172,14 @@ HRESULT WorkbookObject::Call(DISPID id, WORD flags, const DispArgs& args, VARIAN
     case 0x11C:
       if (!IsMethod(flags)) return DISP_E_MEMBERNOTFOUND;
       return SaveAs(args, info);
+    case 0xAF: {
+      if (!IsMethod(flags)) return DISP_E_MEMBERNOTFOUND;
+      std::string path;
+      if (!TextArgument(args, 0, path) || path.empty())
+        return Raise(info, L"SaveCopyAs needs a file name.");
+      book.saveCopyAs(path);
+      return S_OK;
+    }
     case 0x115:
       if (!IsMethod(flags)) return DISP_E_MEMBERNOTFOUND;
       return Close(args, info);

@@ -113,7 +113,16 @@ void Workbook::saveAs(const std::string& path) {
   readOnly_ = false;
 }
 
-void Workbook::writeTo(const std::string& path) {
+void Workbook::saveCopyAs(const std::string& path) {
+  if (path.empty()) throw SheetError(SheetErrorKind::WriteFailed, "SaveCopyAs needs a file name.");
+  std::string target = AbsolutePath(path);
+  if (target == path_)
+    throw SheetError(SheetErrorKind::WriteFailed,
+                     "A copy cannot replace the workbook itself; use Save.");
+  writeTo(target, false);
+}
+
+void Workbook::writeTo(const std::string& path, bool adopt) {
   ReadBudget budget(maxInflatedBytes_);
   std::map<std::string, std::string> parts = memoryParts_;
   for (const auto& sheet : sheets_)
@@ -189,6 +198,7 @@ void Workbook::writeTo(const std::string& path) {
     if (parts[name] == original) parts.erase(name);
 
   package_.writeTo(path, parts, removed);
+  if (!adopt) return;  // a copy: this workbook goes on as it was
   if (!removed.empty()) calcChainPart_.clear();
   newStyles_.clear();
   formulasRemoved_ = false;

@@ -341,8 +341,25 @@ TEST_F(DispatchTest, ErrorsAsTheApplicationRaisesThem) {
   // No member pretends to work.
   EXPECT_EQ(Invoke(app_.get(), 0x117, kMethod).hr, DISP_E_MEMBERNOTFOUND);       // Calculate
   EXPECT_EQ(Invoke(Range(sheet, L"A1").get(), 0x92, kGet).hr, DISP_E_MEMBERNOTFOUND);  // Font
-  EXPECT_EQ(Invoke(book.get(), 0xAF, kMethod, {Text(L"x")}).hr, DISP_E_MEMBERNOTFOUND);  // SaveCopyAs
+  EXPECT_EQ(Invoke(book.get(), 0x11A, kMethod, {Missing(), Missing(), Missing()}).hr,
+            DISP_E_MEMBERNOTFOUND);  // Protect
   EXPECT_EQ(Invoke(Range(sheet, L"A1").get(), 0x101, kPut, {Short(1)}).hr, DISP_E_MEMBERNOTFOUND);
+}
+
+TEST_F(DispatchTest, SaveCopyAsLeavesTheWorkbookAsItIs) {
+  std::string bytes = FileBytes(path_);
+  Object book = Open();
+  EXPECT_EQ(Invoke(Range(Sheet(book, Short(1)), L"A1").get(), 0x6, kPut, {Text(L"copied")}).hr, S_OK);
+  std::string copy = folder_ + "/copy.xlsx";
+  EXPECT_EQ(Invoke(book.get(), 0xAF, kMethod, {_variant_t(std::wstring(copy.begin(), copy.end()).c_str())}).hr, S_OK);
+  EXPECT_EQ(FileBytes(path_), bytes);
+  EXPECT_EQ(GetText(book.get(), 0x6E), L"book.xlsx");
+  EXPECT_EQ(Invoke(book.get(), 0x12A, kGet).result.boolVal, VARIANT_FALSE);  // still unsaved
+  auto saved = Workbook::Open(copy);
+  EXPECT_EQ(saved->value(saved->sheet(0), {1, 1}).text, "copied");
+  Outcome self = Invoke(book.get(), 0xAF, kMethod, {_variant_t(std::wstring(path_.begin(), path_.end()).c_str())});
+  EXPECT_EQ(self.hr, DISP_E_EXCEPTION);
+  EXPECT_EQ(FileBytes(path_), bytes);
 }
 
 TEST_F(DispatchTest, ReadOnlyWorkbookRefusesSave) {
