@@ -12,6 +12,8 @@ using qob::com::DispArgs;
 HRESULT ServerObject::InvokeMember(DISPID id, WORD flags, const DispArgs& args, VARIANT* result,
                                    EXCEPINFO* info) {
   if (app_->quit) return RaiseDisconnected(info);
+  // No member here takes an object by reference.
+  if (flags & DISPATCH_PROPERTYPUTREF) return DISP_E_MEMBERNOTFOUND;
   try {
     return Call(id, flags, args, result, info);
   } catch (const SheetError& error) {

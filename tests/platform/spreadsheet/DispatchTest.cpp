@@ -63,7 +63,7 @@ Outcome Invoke(IDispatch* object, DISPID id, WORD flags, std::vector<_variant_t>
   params.rgvarg = reversed.data();
   params.cArgs = static_cast<UINT>(reversed.size());
   DISPID put = DISPID_PROPERTYPUT;
-  if (flags == kPut) {
+  if (flags & (kPut | DISPATCH_PROPERTYPUTREF)) {
     params.rgdispidNamedArgs = &put;
     params.cNamedArgs = 1;
   }
@@ -72,7 +72,7 @@ Outcome Invoke(IDispatch* object, DISPID id, WORD flags, std::vector<_variant_t>
   VARIANT result;
   VariantInit(&result);
   out.hr = object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params,
-                          flags == kPut ? nullptr : &result, &info, nullptr);
+                          (flags & (kPut | DISPATCH_PROPERTYPUTREF)) ? nullptr : &result, &info, nullptr);
   out.result.Attach(result);
   if (out.hr == DISP_E_EXCEPTION) {
     out.scode = info.scode;
@@ -344,6 +344,8 @@ TEST_F(DispatchTest, ErrorsAsTheApplicationRaisesThem) {
   EXPECT_EQ(Invoke(book.get(), 0x11A, kMethod, {Missing(), Missing(), Missing()}).hr,
             DISP_E_MEMBERNOTFOUND);  // Protect
   EXPECT_EQ(Invoke(Range(sheet, L"A1").get(), 0x101, kPut, {Short(1)}).hr, DISP_E_MEMBERNOTFOUND);
+  EXPECT_EQ(Invoke(Range(sheet, L"A1").get(), 0x6, DISPATCH_PROPERTYPUTREF, {_variant_t(sheet.get())}).hr,
+            DISP_E_MEMBERNOTFOUND);
 }
 
 TEST_F(DispatchTest, SaveCopyAsLeavesTheWorkbookAsItIs) {
