@@ -338,7 +338,7 @@ void AreaVisibility::MarkNearMisses(const Source& src, std::vector<signed char>&
   for (int j = 0; j < n; ++j) {
     const Vec2 d = m_v[static_cast<std::size_t>(j)] - p;
     ang[static_cast<std::size_t>(j)] = pseudo(d);
-    dist[static_cast<std::size_t>(j)] = Norm(d);
+    dist[static_cast<std::size_t>(j)] = std::sqrt(Dot(d, d));
     if (j == src.vertex) continue;
     if (sight[static_cast<std::size_t>(j)] == kUnreached) anyUnreached = true;
     const int b = bucketOf(ang[static_cast<std::size_t>(j)]);

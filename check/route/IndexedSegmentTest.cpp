@@ -43,7 +43,15 @@ bool IndexedSegmentTest::Usable() const { return m_usable && QobGeLib::g_bFastCa
 
 void IndexedSegmentTest::Near(const TADSGePoint3d& a, const TADSGePoint3d& b, double dist) {
   m_cand.clear();
-  m_grid->EdgesNearSegment({a.x, a.y}, {b.x, b.y}, dist, m_cand);
+  const Vec2 pa{a.x, a.y}, pb{b.x, b.y};
+  m_grid->EdgesNearSegment(pa, pb, dist, m_cand);
+  // Keep the edges that do come that near (in the plane: nearer than in 3-D).
+  const int n = m_area.Length();
+  std::erase_if(m_cand, [&](int e) {
+    const TADSGePoint3d& u = *m_area.GetAt(e);
+    const TADSGePoint3d& w = *m_area.GetAt(e + 1 == n ? 0 : e + 1);
+    return DistSegmentSegment(pa, pb, {u.x, u.y}, {w.x, w.y}) > dist;
+  });
   std::sort(m_cand.begin(), m_cand.end());  // the plain loops' order
 }
 
