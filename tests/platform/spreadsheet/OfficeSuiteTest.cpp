@@ -23,7 +23,8 @@ std::string OfficeProgram() {
 // Converts file into the folder with the filter ("csv", "xlsx"); false when it failed.
 bool Convert(const std::string& office, const std::string& folder, const std::string& file,
              const std::string& filter) {
-  std::string command = office + " -env:UserInstallation=file://" + folder +
+  // A stuck office suite must not hold the test up for long.
+  std::string command = "timeout 120 " + office + " -env:UserInstallation=file://" + folder +
                         "/profile --headless --convert-to " + filter + " --outdir " + folder + " " +
                         file + " > " + folder + "/office.log 2>&1";
   return std::system(command.c_str()) == 0;
