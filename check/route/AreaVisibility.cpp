@@ -39,6 +39,8 @@ void AreaVisibility::Validate() {
   for (int i = 0; i < n; ++i) area += Cross(m_v[static_cast<std::size_t>(i)], m_v[static_cast<std::size_t>(Next(i))]);
   if (area == 0.0) return;
   m_orient = area > 0.0 ? 1 : -1;
+  m_xMax = m_v[0].x;
+  for (const Vec2& p : m_v) m_xMax = std::max(m_xMax, p.x);
   m_grid = std::make_unique<EdgeGrid>(m_v);
   std::vector<int> near;
   for (int i = 0; i < n; ++i) {
@@ -339,8 +341,9 @@ void AreaVisibility::MarkNearMisses(const Source& src, std::vector<signed char>&
     const Vec2 d = m_v[static_cast<std::size_t>(j)] - p;
     ang[static_cast<std::size_t>(j)] = pseudo(d);
     dist[static_cast<std::size_t>(j)] = std::sqrt(Dot(d, d));
-    if (j == src.vertex) continue;
-    if (sight[static_cast<std::size_t>(j)] == kUnreached) anyUnreached = true;
+    // Only the unreached vertices are looked up by direction.
+    if (j == src.vertex || sight[static_cast<std::size_t>(j)] != kUnreached) continue;
+    anyUnreached = true;
     const int b = bucketOf(ang[static_cast<std::size_t>(j)]);
     next[static_cast<std::size_t>(j)] = head[static_cast<std::size_t>(b)];
     head[static_cast<std::size_t>(b)] = j;
@@ -420,9 +423,29 @@ AreaVisibility::Status AreaVisibility::EdgeSide(int e, Vec2 pos, Vec2 dir) const
   return side > 0.0 ? kIn : kOut;
 }
 
+bool AreaVisibility::DeepInside(Vec2 p) const {
+  // Crossing number along a ray to the east, over the edges near it; used
+  // for points well away from every edge only.
+  std::vector<int> near;
+  m_grid->EdgesNearSegment(p, {m_xMax + 1.0, p.y}, 0.0, near);
+  bool inside = false;
+  for (int e : near) {
+    const Vec2 a = m_v[static_cast<std::size_t>(e)], b = m_v[static_cast<std::size_t>(Next(e))];
+    if ((a.y > p.y) != (b.y > p.y)) {
+      const double x = a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y);
+      if (p.x < x) inside = !inside;
+    }
+  }
+  return inside;
+}
+
 int AreaVisibility::Walk(const Source& a, const Source& b) const {
   // An exact walk along the segment a-b: its events (vertices on it, edges
-  // crossing it) in order, and what lies between them.
+  // crossing it) in order, and what lies between them. Stretches where an
+  // edge or vertex comes near the segment without being clearly on it or
+  // off it are doubtful zones: the segment test's tolerances may go either
+  // way there. Outside a zone the walk still decides: a deep outside piece
+  // clear of every zone makes the segment hidden whatever the zones hold.
   if (!a.ok || !b.ok) return kUnknown;
   if ((a.vertex < 0 && a.hostEdge < 0 && a.free == kOut) || (b.vertex < 0 && b.hostEdge < 0 && b.free == kOut))
     return kHidden;
@@ -438,6 +461,10 @@ int AreaVisibility::Walk(const Source& a, const Source& b) const {
     int vertex;  // -1: an edge crossing
   };
   std::vector<Event> events;
+  std::vector<std::pair<double, double>> zones;
+  const auto addZone = [&](double t1, double t2) {
+    zones.push_back({std::min(t1, t2) - m_band, std::max(t1, t2) + m_band});
+  };
   enum Cls { kOnSeg, kFar, kNear };
   struct End {
     double t, h;
@@ -464,14 +491,29 @@ int AreaVisibility::Walk(const Source& a, const Source& b) const {
     if (e == a.hostEdge || e == b.hostEdge) continue;
     const int u = e, v = Next(e);
     const End cu = classify(u), cv = classify(v);
-    if (cu.cls == kNear || cv.cls == kNear) return kUnknown;
+    if (cu.cls == kNear || cv.cls == kNear) {
+      // The stretch where this edge runs within twice the clearance of the
+      // segment's line is doubtful.
+      double s1 = 0.0, s2 = 1.0;
+      const double lim = 2.0 * m_band;
+      if (cu.h != cv.h) {
+        double x1 = (-lim - cu.h) / (cv.h - cu.h), x2 = (lim - cu.h) / (cv.h - cu.h);
+        if (x1 > x2) std::swap(x1, x2);
+        s1 = std::max(0.0, x1);
+        s2 = std::min(1.0, x2);
+      }
+      if (s1 > s2) s1 = s2 = 0.0;
+      addZone(std::clamp(cu.t + (cv.t - cu.t) * s1, 0.0, L), std::clamp(cu.t + (cv.t - cu.t) * s2, 0.0, L));
+      continue;
+    }
     const bool uEnd = u == a.vertex || u == b.vertex, vEnd = v == a.vertex || v == b.vertex;
     if (cu.cls == kOnSeg && !uEnd) onVertices.push_back(u);
     if (cv.cls == kOnSeg && !vEnd) onVertices.push_back(v);
     if (uEnd || vEnd || cu.cls == kOnSeg || cv.cls == kOnSeg) continue;
     // Both ends far from the segment: a crossing, or nothing.
     const Vec2 pu = m_v[static_cast<std::size_t>(u)], pv = m_v[static_cast<std::size_t>(v)];
-    if (DistPointSegment(P, pu, pv) <= m_band || DistPointSegment(Q, pu, pv) <= m_band) return kUnknown;
+    if (DistPointSegment(P, pu, pv) <= m_band) addZone(0.0, 0.0);
+    if (DistPointSegment(Q, pu, pv) <= m_band) addZone(L, L);
     if ((cu.h > 0.0) != (cv.h > 0.0)) {
       const double tx = cu.t + (cv.t - cu.t) * cu.h / (cu.h - cv.h);
       if (tx >= 0.0 && tx <= L) events.push_back({tx, -1});
@@ -482,9 +524,15 @@ int AreaVisibility::Walk(const Source& a, const Source& b) const {
   for (int w : onVertices) events.push_back({Dot(m_v[static_cast<std::size_t>(w)] - P, d), w});
   std::sort(events.begin(), events.end(), [](const Event& x, const Event& y) { return x.t < y.t; });
   for (std::size_t k = 0; k < events.size(); ++k) {
-    if (events[k].t < m_band || events[k].t > L - m_band) return kUnknown;
-    if (k > 0 && events[k].t - events[k - 1].t <= m_band) return kUnknown;
+    if (events[k].t < m_band || events[k].t > L - m_band) addZone(events[k].t, events[k].t);
+    if (k > 0 && events[k].t - events[k - 1].t <= m_band) addZone(events[k - 1].t, events[k].t);
   }
+  const auto clear = [&](double t1, double t2) {
+    for (const auto& [z1, z2] : zones)
+      if (z1 <= t2 && t1 <= z2) return false;
+    return true;
+  };
+  constexpr Status kUnsure = kAmb;  // status not known on this stretch
   Status st;
   if (a.vertex >= 0)
     st = Sector(a.vertex, d);
@@ -492,32 +540,49 @@ int AreaVisibility::Walk(const Source& a, const Source& b) const {
     st = EdgeSide(a.hostEdge, P, d);
   else
     st = kIn;
-  if (st == kAmb) return kUnknown;
-  bool unsure = false;
+  bool unsure = !zones.empty();
   double from = 0.0;
+  // Settles the piece [from, to]: true when it is a deep outside piece.
   const auto piece = [&](double to) {
-    if (st != kOut) return false;
+    if (!clear(from, to)) {
+      st = kUnsure;
+      unsure = true;
+      return false;
+    }
+    if (st != kOut && st != kUnsure) return false;
     const Vec2 mid = P + d * ((from + to) / 2.0);
     double depth = 1e300;
     for (int e : m_cand)
       depth = std::min(depth, DistPointSegment(mid, m_v[static_cast<std::size_t>(e)], m_v[static_cast<std::size_t>(Next(e))]));
-    if (depth > m_deep) return true;
-    unsure = true;
+    if (depth <= m_deep) {
+      unsure = true;
+      return false;
+    }
+    if (st == kOut) return true;
+    // Status unknown: a deep midpoint can be located.
+    if (!DeepInside(mid)) return true;
+    st = kIn;
     return false;
   };
+  if (st == kAmb) unsure = true;
   for (const Event& ev : events) {
     if (piece(ev.t)) return kHidden;
     if (ev.vertex < 0) {
-      if (st == kOn) return kUnknown;
-      st = st == kIn ? kOut : kIn;
+      if (st == kOn) {
+        st = kUnsure;
+        unsure = true;
+      } else if (st != kUnsure) {
+        st = st == kIn ? kOut : kIn;
+      }
     } else {
-      if (Sector(ev.vertex, d * -1.0) != st) return kUnknown;
-      st = Sector(ev.vertex, d);
-      if (st == kAmb) return kUnknown;
+      if (st != kUnsure && Sector(ev.vertex, d * -1.0) != st) unsure = true;
+      st = Sector(ev.vertex, d);  // kAmb (unsure) when the direction is doubtful
+      if (st == kAmb) unsure = true;
     }
     from = ev.t;
   }
   if (piece(L)) return kHidden;
+  if (unsure || st == kUnsure) return kUnknown;
   Status end;
   if (b.vertex >= 0)
     end = Sector(b.vertex, d * -1.0);
@@ -526,7 +591,7 @@ int AreaVisibility::Walk(const Source& a, const Source& b) const {
   else
     end = kIn;
   if (end != st) return kUnknown;
-  return unsure ? kUnknown : kVisible;
+  return kVisible;
 }
 
 }  // namespace QobRoute

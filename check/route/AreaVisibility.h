@@ -73,6 +73,7 @@ class AreaVisibility {
   Status Sector(int w, Vec2 dir) const;
   Status EdgeSide(int e, Vec2 pos, Vec2 dir) const;
   bool PointInside(Vec2 p) const;
+  bool DeepInside(Vec2 p) const;
   Vec2 Widen(Vec2 d, int vertex, int sense, bool& regular) const;
   int Next(int i) const { return i + 1 == Size() ? 0 : i + 1; }
   int Prev(int i) const { return i == 0 ? Size() - 1 : i - 1; }
@@ -80,6 +81,7 @@ class AreaVisibility {
   std::vector<Vec2> m_v;
   double m_tol;
   double m_on, m_band, m_thinDist, m_deep, m_fp;
+  double m_xMax = 0.0;
   int m_orient = 1;  // +1 counter-clockwise outline, -1 clockwise
   bool m_usable = false;
   bool m_thin = false;
