@@ -167,7 +167,7 @@ TEST(MinRoutePassage, ArcOrThinDoorUsesItsOutline) {
   arc.m_dRadius = 3000.0;
   for (const TOpeningData& d : {thin, arc}) {
     TGGePoly2D passage, outline = d.GetOutlinePoly(0.0, 0);
-    if (!QobRoute::PassagePolygon(d, passage)) continue;  // an outline with no area cannot be widened
+    ASSERT_TRUE(QobRoute::PassagePolygon(d, passage));
     EXPECT_LT(passage.PathArea(), 0.0);
     EXPECT_EQ(passage.Length(), outline.Length());
     EXPECT_GT(std::fabs(passage.PathArea()), std::fabs(outline.PathArea()));
