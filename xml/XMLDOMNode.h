@@ -143,6 +143,8 @@ class CXMLDOMNode {
                                       const wchar_t* value);
 
  private:
+  friend struct CXMLDOMNodeTestAccess;  // the tests' way to the text conversions below
+
   bool _GetValue(wchar_t* buffer);
   wchar_t* _GetValue();
   bool _SetValue(const wchar_t* text);
