@@ -66,15 +66,16 @@ CString FirstLine(const wchar_t* path) {
   if (path == nullptr) return CString();
   std::ifstream in(qob::win32::WideToUtf8(path), std::ios::binary);
   if (!in) return CString();
-  std::string head(4096, '\0');
-  in.read(head.data(), static_cast<std::streamsize>(head.size()));
-  head.resize(static_cast<std::size_t>(in.gcount()));
-  if (head.size() >= 2 && (head.compare(0, 2, "\xFF\xFE") == 0 || head.compare(0, 2, "\xFE\xFF") == 0)) {
-    const bool little = head[0] == '\xFF';
+  char mark[2] = {};
+  in.read(mark, 2);
+  const bool little = in.gcount() == 2 && mark[0] == '\xFF' && mark[1] == '\xFE';
+  const bool big = in.gcount() == 2 && mark[0] == '\xFE' && mark[1] == '\xFF';
+  if (little || big) {
     std::wstring line;
-    for (std::size_t i = 2; i + 1 < head.size(); i += 2) {
-      const auto lo = static_cast<unsigned char>(head[little ? i : i + 1]);
-      const auto hi = static_cast<unsigned char>(head[little ? i + 1 : i]);
+    char unit[2];
+    while (in.read(unit, 2)) {
+      const auto lo = static_cast<unsigned char>(unit[little ? 0 : 1]);
+      const auto hi = static_cast<unsigned char>(unit[little ? 1 : 0]);
       const auto c = static_cast<wchar_t>(lo | (hi << 8));
       if (c == L'\n') break;
       line.push_back(c);
@@ -82,8 +83,12 @@ CString FirstLine(const wchar_t* path) {
     if (!line.empty() && line.back() == L'\r') line.pop_back();
     return CString(line);
   }
-  if (head.compare(0, 3, "\xEF\xBB\xBF") == 0) head.erase(0, 3);
-  std::string line = head.substr(0, head.find('\n'));
+  // The whole first line, however long.
+  in.clear();
+  in.seekg(0);
+  std::string line;
+  std::getline(in, line);
+  if (line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
   if (!line.empty() && line.back() == '\r') line.pop_back();
   const std::wstring utf8 = qob::win32::MultiByteToWide(line, CP_UTF8);
   if (!line.empty() && (utf8.empty() || utf8.find(L'\xFFFD') != std::wstring::npos)) {

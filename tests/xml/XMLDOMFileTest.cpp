@@ -251,6 +251,11 @@ TEST_F(FileTest, FirstLineAndEncodingName) {
       {"<?xml version=\"1.0\"?>\n<r/>", L"<?xml version=\"1.0\"?>", L""},
       {"<r a=\"1\"/>", L"<r a=\"1\"/>", L""},
       {"\xEF\xBB\xBF<r a=\"1\" b=\"2\"/>", L"<r a=\"1\" b=\"2\"/>", L"2"},
+      // A whole document on one line longer than any read-ahead: the line is whole.
+      {"<?xml version=\"1.0\" encoding=\"utf-8\"?><r a=\"" + std::string(10000, 'x') + "\"/>",
+       L"<?xml version=\"1.0\" encoding=\"utf-8\"?><r a=\"" + std::wstring(10000, L'x') + L"\"/>", L"utf-8"},
+      {std::string("\xFF\xFE<\0r\0 \0a\0=\0\"\0", 14) + std::string(5000, 'x') + std::string("\"\0/\0>\0", 6),
+       L"<r a=\"" + std::wstring(2500, L'\x7878') + L"\"/>", L""},
   };
   for (const Case& c : cases) {
     Load(c.bytes);
