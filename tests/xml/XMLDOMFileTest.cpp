@@ -42,6 +42,8 @@ TEST_F(FileTest, ObjectsShareOneDocumentAndANewOneDropsIt) {
   _auto_ptr<CXMLDOMNode> kept = file.GetRoot();
   CXMLDOMFile second;
   EXPECT_TRUE(file.GetRoot()->GetNodePtr().IsNull());
+  ASSERT_NE(CXMLDOMFile::GetXMLFileName(), nullptr);  // the file name stays
+  EXPECT_EQ(std::wstring(CXMLDOMFile::GetXMLFileName()), dir.Path("doc.xml"));
   EXPECT_STREQ(kept->GetNodeName(), L"r");  // a node taken before still reaches its tree
 }
 

@@ -2,6 +2,7 @@
 // attributes.
 
 #include <cwchar>
+#include <functional>
 
 #include "tests/xml/XmlTestSupport.h"
 
@@ -75,6 +76,33 @@ TEST_F(NodeTest, EmptyNodeGivesFailureResults) {
   wchar_t buffer[8] = L"keep";
   EXPECT_FALSE(empty.GetNodeName(buffer));
   EXPECT_STREQ(buffer, L"keep");
+  // Typed reads, editing and selection give their failure results too.
+  EXPECT_EQ(empty.GetNodeValueToDouble(), 0.0);
+  EXPECT_FALSE(empty.GetNodeValueToBool());
+  EXPECT_EQ(empty.GetAttributeValueToInt(L"a"), 0);
+  EXPECT_EQ(empty.GetAttributeValueToDouble(L"a"), 0.0);
+  EXPECT_FALSE(empty.GetAttributeValueToBool(L"a"));
+  EXPECT_EQ(empty.GetAttributeName(0), nullptr);
+  EXPECT_FALSE(empty.IsAttributeExist(L"a", static_cast<const wchar_t*>(nullptr)));
+  EXPECT_FALSE(empty.DelAttributeNode(L"a"));
+  EXPECT_FALSE(empty.DeleteNode());
+  EXPECT_FALSE(empty.DeleteChildrenNodes());
+  EXPECT_FALSE(empty.DeleteNodeValue());
+  EXPECT_FALSE(empty.SetNodeTabValue(L"x"));
+  EXPECT_TRUE(empty.AppendNode(L"a", L"", L"", L"")->GetNodePtr().IsNull());
+  EXPECT_TRUE(empty.GetChildNodeByPath(L"/a")->GetNodePtr().IsNull());
+  EXPECT_EQ(empty.GetChildrenNodes(nullptr)->GetCount(), 0);
+  EXPECT_TRUE(empty.GetRoot()->GetNodePtr().IsNull());
+  EXPECT_TRUE(empty.GetLastSiblingNode()->GetNodePtr().IsNull());
+  _auto_ptr<CXMLDOMNode> kept(new CXMLDOMNode());
+  const CXMLDOMNode* before = kept.get();
+  EXPECT_FALSE(empty.CloneNode(kept, true));
+  EXPECT_EQ(kept.get(), before);
+  EXPECT_FALSE(empty.AppendNode(file.GetRoot()));
+  _auto_ptr<CXMLDOMNode> none;  // a handle that owns no object
+  EXPECT_FALSE(file.GetRoot()->AppendNode(none));
+  EXPECT_FALSE(At(L"/r/t")->InsertBefore(none));
+  EXPECT_FALSE(At(L"/r/t")->InsertAfter(kept));  // owns an empty node
 }
 
 TEST_F(NodeTest, NamesAndChildSelection) {
@@ -156,6 +184,60 @@ TEST_F(NodeTest, ChildExistFamily) {
   _auto_ptr<CXMLDOMNode> leaf = r->GetFirstChildNode();
   EXPECT_FALSE(leaf->IsChildNodeExist(L"#text"));
   EXPECT_FALSE(leaf->IsChildNodeExist(L"#text", L"seven"));
+}
+
+// Every member with an output handle: on false the handle keeps its node
+// object, on true it owns a new one for the matching child.
+TEST_F(NodeTest, ChildExistOutputHandles) {
+  Load("<r><i id='7' d='2.5' b='1'>7</i><i id='-2' d='100.' b='0'>x<s>y</s></i><i/></r>");
+  _auto_ptr<CXMLDOMNode> r = file.GetRoot();
+  const int seven = 7, minusTwo = -2, nine = 9;
+  const double twoAndHalf = 2.5, hundred = 100.0, other = 3.5;
+  const bool yes = true, no = false;
+  using Member = std::function<bool(_auto_ptr<CXMLDOMNode>&)>;
+  struct Case {
+    const char* what;
+    Member member;
+    const wchar_t* id;  // the id of the child found, null when none is
+  };
+  const Case cases[] = {
+      {"name", [&](auto& h) { return r->IsChildNodeExist(L"i", h); }, L"7"},
+      {"name missing", [&](auto& h) { return r->IsChildNodeExist(L"j", h); }, nullptr},
+      {"text", [&](auto& h) { return r->IsChildNodeExist(L"i", L"xy", h); }, L"-2"},
+      {"text missing", [&](auto& h) { return r->IsChildNodeExist(L"i", L"x", h); }, nullptr},
+      {"int text", [&](auto& h) { return r->IsChildNodeExist(L"i", seven, h); }, L"7"},
+      {"int text missing", [&](auto& h) { return r->IsChildNodeExist(L"i", nine, h); }, nullptr},
+      {"attribute", [&](auto& h) { return r->IsChildNodeExist(L"i", L"id", L"-2", h); }, L"-2"},
+      {"attribute missing", [&](auto& h) { return r->IsChildNodeExist(L"i", L"id", L"9", h); }, nullptr},
+      {"double", [&](auto& h) { return r->IsChildNodeExist(L"i", L"d", hundred, h); }, L"-2"},
+      {"double first", [&](auto& h) { return r->IsChildNodeExist(L"i", L"d", twoAndHalf, h); }, L"7"},
+      {"double missing", [&](auto& h) { return r->IsChildNodeExist(L"i", L"d", other, h); }, nullptr},
+      {"int", [&](auto& h) { return r->IsChildNodeExist(L"i", L"id", minusTwo, h); }, L"-2"},
+      {"int missing", [&](auto& h) { return r->IsChildNodeExist(L"i", L"id", nine, h); }, nullptr},
+      {"bool true", [&](auto& h) { return r->IsChildNodeExist(L"i", L"b", yes, h); }, L"7"},
+      {"bool false", [&](auto& h) { return r->IsChildNodeExist(L"i", L"b", no, h); }, L"-2"},
+      {"null attribute", [&](auto& h) { return r->IsChildNodeExist(L"i", nullptr, seven, h); }, nullptr},
+      {"null name", [&](auto& h) { return r->IsChildNodeExist(nullptr, L"b", yes, h); }, nullptr},
+  };
+  for (const Case& c : cases) {
+    _auto_ptr<CXMLDOMNode> handle(new CXMLDOMNode(*r));
+    const CXMLDOMNode* before = handle.get();
+    ASSERT_EQ(c.member(handle), c.id != nullptr) << c.what;
+    if (c.id == nullptr) {
+      EXPECT_EQ(handle.get(), before) << c.what;
+      EXPECT_TRUE(*handle == *r) << c.what;
+    } else {
+      EXPECT_STREQ(handle->GetAttributeValue(L"id"), c.id) << c.what;
+    }
+  }
+  // The members without a handle answer the same questions.
+  EXPECT_TRUE(r->IsChildNodeExist(L"i", L"d", hundred));
+  EXPECT_FALSE(r->IsChildNodeExist(L"i", L"d", other));
+  EXPECT_TRUE(r->IsChildNodeExist(L"i", L"id", minusTwo));
+  EXPECT_FALSE(r->IsChildNodeExist(L"i", L"id", nine));
+  EXPECT_TRUE(r->IsChildNodeExist(L"i", L"b", no));
+  EXPECT_TRUE(r->IsChildNodeExist(L"i", L"xy"));
+  EXPECT_FALSE(r->IsChildNodeExist(L"i", L"y"));
 }
 
 TEST_F(NodeTest, ValuesWithTheirTextForms) {
