@@ -104,12 +104,48 @@ TEST_F(ExtensionRecord, AnEntryOfAnotherClassIsNotARecord) {
   AcDbDictionary* dictionary = nullptr;
   ASSERT_EQ(acdbOpenObject(dictionary, dictionaryId, AcDb::kForWrite), Acad::eOk);
   AcDbObjectId nestedId;
-  ASSERT_EQ(dictionary->setAt(L"Pellmor_ObjectARX", new AcDbDictionary(), nestedId), Acad::eOk);
+  auto* nested = new AcDbDictionary();
+  ASSERT_EQ(dictionary->setAt(L"Pellmor_ObjectARX", nested, nestedId), Acad::eOk);
   dictionary->close();
-  AcDbObject* nested = nullptr;
-  if (acdbOpenAcDbObject(nested, nestedId, AcDb::kForRead) == Acad::eOk) nested->close();
+  nested->close();  // stored objects stay open for write until closed
 
-  resbuf* chain = nullptr;
+  resbuf* chain = acutBuildList(1, L"held before", 0);
   EXPECT_FALSE(GetXRecord(line, &chain));
   EXPECT_EQ(chain, nullptr);
+  // The entry was found, looked at and closed again.
+  AcDbObject* entry = nullptr;
+  ASSERT_EQ(acdbOpenAcDbObject(entry, nestedId, AcDb::kForWrite), Acad::eOk);
+  entry->close();
+}
+
+TEST_F(ExtensionRecord, WriteFailuresAfterTheDictionaryStoreNothing) {
+  // The object gets its dictionary; then the dictionary cannot be opened for
+  // write, or refuses the key. Each time the new record is deleted and the
+  // chain released (LeakSanitizer checks both) and nothing is stored.
+  AcDbObject* object = nullptr;
+  ASSERT_EQ(acdbOpenAcDbObject(object, line, AcDb::kForWrite), Acad::eOk);
+  ASSERT_EQ(object->createExtensionDictionary(), Acad::eOk);
+  const AcDbObjectId dictionaryId = object->extensionDictionary();
+  object->close();
+
+  AcDbDictionary* busy = nullptr;
+  ASSERT_EQ(acdbOpenObject(busy, dictionaryId, AcDb::kForRead), Acad::eOk);
+  EXPECT_FALSE(SetXRecord(line, SourceTag(1), L"Pellmor_ObjectARX"));
+  busy->close();
+  EXPECT_TRUE(DictionaryKeys(line).empty());
+
+  EXPECT_FALSE(SetXRecord(line, SourceTag(2), L""));
+  EXPECT_TRUE(DictionaryKeys(line).empty());
+
+  // Whatever happened, the object and its dictionary are closed again.
+  ASSERT_EQ(acdbOpenAcDbObject(object, line, AcDb::kForWrite), Acad::eOk);
+  object->close();
+  ASSERT_EQ(acdbOpenAcDbObject(object, dictionaryId, AcDb::kForWrite), Acad::eOk);
+  object->close();
+}
+
+TEST_F(ExtensionRecord, ChainTheRecordRefusesReportsFalse) {
+  // Group code 0 (an entity type) has no place in an Xrecord; the chain is
+  // released all the same (LeakSanitizer checks it).
+  EXPECT_FALSE(SetXRecord(line, acutBuildList(RTDXF0, L"LINE", 0), L"Pellmor_ObjectARX"));
 }
