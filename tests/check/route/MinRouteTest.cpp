@@ -126,6 +126,21 @@ TEST(MinRoute, NearestDestinationCandidateWinsAndFirstStartWinsATie) {
   EXPECT_THAT(ToOpenings(start, {&low, &nearer}, rooms, {}), ElementsAre(Pair(0, 2450), Pair(4000, 2450)));
 }
 
+TEST(MinRoute, EarlierDestinationCandidateWinsATie) {
+  // A door far narrower than the tolerance: its three start points give
+  // routes of the same length, so the first start's route stands, and from
+  // it the two mirrored exits tie: the first listed wins.
+  const std::vector<TGGePoly2D> rooms = {Rect(0, 0, 4000, 4000)};
+  TDbOpening start = Door(-100, 2000, kHalfPi, 0.0002);
+  TDbOpening low = Door(4100, 1000, kHalfPi), high = Door(4100, 3000, kHalfPi);
+  const Route a = ToOpenings(start, {&low, &high}, rooms, {});
+  const Route b = ToOpenings(start, {&high, &low}, rooms, {});
+  ASSERT_FALSE(a.empty());
+  ASSERT_FALSE(b.empty());
+  EXPECT_THAT(a.back(), Pair(4000, 1450));
+  EXPECT_THAT(b.back(), Pair(4000, 2550));
+}
+
 TEST(MinRoute, LShapedCorridorBendsAtTheReflexVertex) {
   const std::vector<TGGePoly2D> rooms = {
       Poly({{0, 0}, {10000, 0}, {10000, 2000}, {2000, 2000}, {2000, 10000}, {0, 10000}})};
