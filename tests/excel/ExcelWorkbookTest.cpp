@@ -34,6 +34,9 @@ ws["A3"] = "Hall"
 ws["B3"] = 7
 ws["C2"] = datetime.datetime(2024, 1, 15, 9, 30)
 ws["D2"] = True
+ws["G2"] = 9.99
+ws["G2"].number_format = '"$"#,##0.00'
+ws["H2"] = "#DIV/0!"
 ws["A5"] = "\u4e2d\u6587"
 ws.merge_cells("E1:F1")
 ws.column_dimensions["A"].width = 30
@@ -100,6 +103,12 @@ TEST_F(ExcelWorkbook, ReadsAndModifiesAUsersWorkbookKeepingTheRest) {
   EXPECT_EQ(excel.ReadDataFromXls(text, L"C", 2), 0);  // a date reads as empty text
   EXPECT_TRUE(text.IsEmpty());
   EXPECT_EQ(excel.ReadDataFromXls(text, L"D", 2), 0);  // a logical value too
+  EXPECT_TRUE(text.IsEmpty());
+  EXPECT_EQ(excel.ReadDataFromXls(text, L"G", 2), 0);  // currency
+  EXPECT_TRUE(text.IsEmpty());
+  text = L"previous";
+  EXPECT_EQ(excel.ReadDataFromXls(text, L"H", 2), 0);  // an error value
+  EXPECT_TRUE(text.IsEmpty());
   EXPECT_EQ(excel.ReadDataFromXls(text, L"A", 4), 0);  // an empty cell
   EXPECT_EQ(excel.ReadDataFromExcelFile(text, L"A5", nullptr), 1);
   EXPECT_EQ(text, CString(L"\u4E2D\u6587"));
@@ -114,7 +123,7 @@ wb = openpyxl.load_workbook(sys.argv[1])
 ws = wb["Rooms"]
 print(wb.sheetnames)
 print(ws["A2"].value, ws["B2"].value, ws["A3"].value, ws["B3"].value)
-print(ws["C2"].value, ws["D2"].value, ws["A5"].value)
+print(ws["C2"].value, ws["D2"].value, ws["A5"].value, ws["G2"].value, ws["G2"].number_format, ws["H2"].value, ws["H2"].data_type)
 print(ws["A1"].font.b, ws["A1"].font.color.rgb, ws["A1"].fill.fgColor.rgb)
 print([str(r) for r in ws.merged_cells.ranges], ws.column_dimensions["A"].width)
 print(wb["Doors"]["A1"].value, wb["Doors"]["B1"].value)
@@ -122,7 +131,7 @@ print(wb["Doors"]["A1"].value, wb["Doors"]["B1"].value)
   EXPECT_EQ(RunPython(folder, check, file),
             "['Rooms', 'Doors']\n"
             "Living 30.25 Hall 7\n"
-            "2024-01-15 09:30:00 True \u4E2D\u6587\n"
+            "2024-01-15 09:30:00 True \u4E2D\u6587 9.99 \"$\"#,##0.00 #DIV/0! e\n"
             "True 00FF0000 00FFFF00\n"
             "['E1:F1'] 30.0\n"
             "Door 900\n");
