@@ -174,3 +174,32 @@ TEST_F(EntExtents, RoomCopyIsMeasuredInUcsCoordinates) {
   GetEntExtents(&room, rect, 0.0);
   ExpectRect(rect, Rect(labelMin.x - 1000, labelMin.y - 2000, labelMax.x - 1000, labelMax.y - 2000), "moved UCS");
 }
+
+TEST_F(EntExtents, RoomOfTheDrawingOpenForReadIsMeasuredThroughItsCopy) {
+  // What callers do: the room lives in the drawing and is open for read.
+  auto* stored = new TDbSpace;
+  stored->SetLabelPoint(TADSGePoint3d(500, 500));
+  TGGePoly2D outline(1);
+  for (const TADSGePoint3d& pt : Rect(0, 0, 1000, 1000)) outline.AppendNode(pt);
+  stored->SetOutline(outline);
+  const AcDbObjectId id = qob::host::AddToModelSpace(stored);
+  ASSERT_TRUE(id.isValid());
+  const std::vector<AcDbObjectId> before = ModelSpaceEntities();
+
+  AcDbEntity* entity = nullptr;
+  ASSERT_EQ(acdbOpenAcDbEntity(entity, id, AcDb::kForRead), Acad::eOk);
+  const TDbSpace* room = TDbSpace::cast(entity);
+  ASSERT_NE(room, nullptr);
+  TADSGePoint3d labelMin, labelMax;
+  ASSERT_TRUE(room->GetLabelOutline().GetExtend(labelMin, labelMax));
+  TGGePoly2D rect;
+  GetEntExtents(room, rect, 0.0);
+  ExpectRect(rect, Rect(labelMin.x, labelMin.y, labelMax.x, labelMax.y), "stored room");
+  EXPECT_EQ(room->IsShowOutline(), 1);
+  entity->close();
+
+  EXPECT_EQ(ModelSpaceEntities(), before);
+  EXPECT_EQ(qob::host::OpenViolationCount(), 0u);
+  ASSERT_EQ(acdbOpenAcDbEntity(entity, id, AcDb::kForWrite), Acad::eOk);
+  entity->close();
+}

@@ -241,3 +241,39 @@ TEST(SelectionPass, MissedPickEndsThePassWithAnError) {
   EXPECT_EQ(QobChkFuncExport::SelectionPass(set, L"Pick:", TRBList(), L""), 5100);
   EXPECT_TRUE(set.Has(line));
 }
+
+TEST(SelectionMessageFilter, OnlyEndingKeysAndTheRightButtonEndAPass) {
+  // Each message goes through the filter as the host would send it; the
+  // next pass shows whether it left a pending end (5000) or not (the pick
+  // counts: 5100).
+  struct Case {
+    const char* name;
+    UINT message;
+    WPARAM wParam;
+    WPARAM after;
+    int nextPass;
+  };
+  const Case cases[] = {
+      {"Enter", WM_KEYDOWN, VK_RETURN, VK_SPACE, 5000},
+      {"Space", WM_KEYDOWN, VK_SPACE, VK_SPACE, 5000},
+      {"right button", WM_RBUTTONDOWN, 0x0002, 0x20, 5000},
+      {"other key", WM_KEYDOWN, 'A', 'A', 5100},
+      {"Enter released", 0x0101, VK_RETURN, VK_RETURN, 5100},
+      {"Enter as a character", 0x0102, VK_RETURN, VK_RETURN, 5100},
+      {"right button released", 0x0205, 0x0000, 0x0000, 5100},
+      {"left button", WM_LBUTTONDOWN, 0x0001, 0x0001, 5100},
+  };
+  for (const Case& c : cases) {
+    qob::host::ResetSession();
+    const AcDbObjectId line = qob::host::AddToModelSpace(new AcDbLine(AcGePoint3d(10, 10, 0), AcGePoint3d(100, 10, 0)));
+    MSG message{};
+    message.message = c.message;
+    message.wParam = c.wParam;
+    EXPECT_FALSE(QobChkFuncExport::SelectionMessageFilter(&message)) << c.name;
+    EXPECT_EQ(message.wParam, c.after) << c.name;
+    TPickEntSet set;
+    UserInput::PickEntity(line);
+    EXPECT_EQ(QobChkFuncExport::SelectionPass(set, L"Pick:", TRBList(), L""), c.nextPass) << c.name;
+    UserInput::Clear();
+  }
+}
