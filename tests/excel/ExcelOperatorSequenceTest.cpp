@@ -123,6 +123,7 @@ TEST_F(ExcelOperator, FailedOpeningsUndoWhatTheyBegan) {
     EXPECT_EQ(Excel().log, c.expected);
     EXPECT_EQ(qob::com::ThreadInitCount(), 0u);
     EXPECT_EQ(Excel().live, 0);
+    EXPECT_EQ(Excel().destroyedWithoutCom, 0);  // released before the COM use ended
     // Nothing to work on afterwards.
     Excel().log.clear();
     CString text(L"old");
@@ -332,7 +333,55 @@ TEST_F(ExcelOperator, DestructionReleasesWithoutClosing) {
   {
     TExcelOperatorMuster excel;
     Open(excel);
+    Excel().destroyed.clear();
   }
   EXPECT_TRUE(Excel().log.empty());  // no save, close or quit
   EXPECT_EQ(Excel().live, 0);
+  // Sheet, sheet collection, workbook, workbook collection, application.
+  EXPECT_EQ(Excel().destroyed, (Log{L"Sheet", L"Sheets", L"Book", L"Books", L"App"}));
+}
+
+TEST_F(ExcelOperator, ClosingReleasesInTheSameOrderBeforeEndingCom) {
+  TExcelOperatorMuster excel;
+  Open(excel);
+  Excel().destroyed.clear();
+  excel.CloseExcelSheet();
+  EXPECT_EQ(Excel().destroyed, (Log{L"Sheet", L"Sheets", L"Book", L"Books", L"App"}));
+  EXPECT_EQ(Excel().destroyedWithoutCom, 0);
+  EXPECT_EQ(Excel().live, 0);
+  EXPECT_EQ(qob::com::ThreadInitCount(), 0u);
+}
+
+// Every write and read overload: a null first corner and a negative row
+// return 0 and reach nothing; the out text is left as it was.
+TEST_F(ExcelOperator, NullCornersAndNegativeRowsReturnZeroInEveryOverload) {
+  TExcelOperatorMuster excel;
+  Open(excel);
+  const struct {
+    const char* name;
+    int (*call)(TExcelOperatorMuster&, CString&);
+  } cases[] = {
+      {"text, null corner",
+       [](TExcelOperatorMuster& e, CString&) { return e.WriteDataToExcelFile(L"x", nullptr, L"A1"); }},
+      {"integer, null corner",
+       [](TExcelOperatorMuster& e, CString&) { return e.WriteDataToExcelFile(7, nullptr, L"A1"); }},
+      {"real, null corner",
+       [](TExcelOperatorMuster& e, CString&) { return e.WriteDataToExcelFile(7.5, nullptr, nullptr); }},
+      {"read, null corner",
+       [](TExcelOperatorMuster& e, CString& t) { return e.ReadDataFromExcelFile(t, nullptr, nullptr); }},
+      {"text, row -1", [](TExcelOperatorMuster& e, CString&) { return e.WriteDataToXls(L"x", L"A", -1); }},
+      {"integer, row -1", [](TExcelOperatorMuster& e, CString&) { return e.WriteDataToXls(7, L"A", -1); }},
+      {"real, row -1", [](TExcelOperatorMuster& e, CString&) { return e.WriteDataToXls(7.5, L"A", -1); }},
+      {"read, row -2147483648",
+       [](TExcelOperatorMuster& e, CString& t) { return e.ReadDataFromXls(t, L"A", INT32_MIN); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CString text(L"kept");
+    EXPECT_EQ(c.call(excel, text), 0);
+    EXPECT_EQ(text, CString(L"kept"));
+    EXPECT_TRUE(Excel().log.empty());
+    EXPECT_TRUE(Excel().cells.empty());
+  }
+  excel.CloseExcelSheet();
 }

@@ -26,6 +26,8 @@ struct FakeExcelState {
   long usedRows = 0;
   long usedColumns = 0;
   int live = 0;  // objects alive
+  std::vector<std::wstring> destroyed;  // names of the objects, as their last reference went
+  int destroyedWithoutCom = 0;          // of them, after the thread's COM use had ended
 };
 
 inline FakeExcelState& Excel() {
@@ -36,7 +38,11 @@ inline FakeExcelState& Excel() {
 class FakeObject : public qob::com::DispatchObject {
  public:
   explicit FakeObject(std::wstring name) : m_name(std::move(name)) { ++Excel().live; }
-  ~FakeObject() override { --Excel().live; }
+  ~FakeObject() override {
+    --Excel().live;
+    Excel().destroyed.push_back(m_name);
+    if (qob::com::ThreadInitCount() == 0) ++Excel().destroyedWithoutCom;
+  }
 
  protected:
   void Log(const std::wstring& what) { Excel().log.push_back(m_name + L"." + what); }
