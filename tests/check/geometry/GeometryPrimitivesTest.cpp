@@ -44,6 +44,29 @@ TEST_P(PointInSquare, InsideOnBoundaryVertexOutside) {
 
 INSTANTIATE_TEST_SUITE_P(FastMode, PointInSquare, ::testing::Values(0, 1));
 
+TEST(RelationPointPoly, FastModeCrossesStraightEdgesWithTheHostsIntersection) {
+  // The kernel's curve intersection works in the plan; the host's segment
+  // intersection in space, so an outline below the point is not crossed by
+  // the point's ray in the fast mode.
+  struct FastMode {
+    explicit FastMode(int on) { QobGeLib::g_bFastCalMode = on; }
+    ~FastMode() { QobGeLib::g_bFastCalMode = 0; }
+  };
+  TGGePoly2D square = Square();
+  // A circle of two half circles: arcs are crossed with the kernel's
+  // intersection in either mode.
+  TGGePoly2D circle(1);
+  circle.AppendNode(TADSGePoint3d(0, 0, 0), 1.0, 0);
+  circle.AppendNode(TADSGePoint3d(1000, 0, 0), 1.0, 0);
+  const TADSGePoint3d above(500, 200, 100);
+  for (int on : {0, 1}) {
+    FastMode mode(on);
+    EXPECT_EQ(RelationPointPoly(above, square), on ? 0 : 3) << "fast mode " << on;
+    EXPECT_EQ(RelationPointPoly(TADSGePoint3d(500, 200, 0), square), 3) << "fast mode " << on;
+    EXPECT_EQ(RelationPointPoly(above, circle), 3) << "fast mode " << on;
+  }
+}
+
 TEST(RelationPointPoly, FewerThanTwoSegmentsIsOutside) {
   TGGePoly2D oneSegment(0);
   oneSegment.AppendNode(TADSGePoint3d(0, 0, 0), 0.0, 0);

@@ -99,6 +99,63 @@ TEST_F(OpeningGeometryTest, AnOpeningOfTheDrawingOpenForReadServesEveryFunction)
   EXPECT_EQ(qob::host::OpenViolationCount(), 0u);
 }
 
+// An opening whose copies are walls, counting the copies it makes and the
+// copies still alive.
+class OpeningCopiedAsWall : public TDbOpening {
+ public:
+  explicit OpeningCopiedAsWall(const TDbOpening& door) : TDbOpening(door) {}
+  AcRxObject* clone() const override {
+    ++s_copies;
+    return new CountedWall;
+  }
+  struct CountedWall : TDbWall {
+    CountedWall() : TDbWall({0, 0, 0}, {1000, 0, 0}, 240) { ++s_alive; }
+    ~CountedWall() override { --s_alive; }
+  };
+  static inline int s_copies = 0;
+  static inline int s_alive = 0;
+};
+
+TEST_F(OpeningGeometryTest, ACopyThatIsNoOpeningEndsTheCopyingFunctionsWithoutOutput) {
+  OpeningCopiedAsWall door(Door(0));
+  door.SetWallId(m_wall);
+  OpeningCopiedAsWall::s_copies = 0;
+
+  // The facing point is taken from the opening itself: no copy.
+  TADSGePoint3d pt;
+  EXPECT_TRUE(GetOpeningTowards(&door, pt));
+  ExpectPoint(pt, 318.198, 318.198, 0.0);
+  EXPECT_EQ(OpeningCopiedAsWall::s_copies, 0);
+  EXPECT_EQ(door.GetWallId(), m_wall);
+
+  TGGeLine a({1, 1, 1}, {2, 2, 2}), b = a;
+  GetOpeningSideLine(&door, a);
+  EXPECT_EQ(OpeningCopiedAsWall::s_copies, 1);
+  GetOpeningOffsetLine(&door, 100, a, b);
+  EXPECT_EQ(OpeningCopiedAsWall::s_copies, 2);
+  ExpectPoint(a.GetStartPoint(), 1, 1, 1);
+  ExpectPoint(a.GetEndPoint(), 2, 2, 2);
+  ExpectPoint(b.GetStartPoint(), 1, 1, 1);
+
+  // In a user UCS the outline is measured on a copy too; none that is an
+  // opening: nothing changes and nothing is printed.
+  AcGeMatrix3d ucs;
+  ucs.setToRotation(kPi / 6, AcGeVector3d::kZAxis, AcGePoint3d::kOrigin);
+  ASSERT_EQ(acedSetCurrentUCS(ucs), Acad::eOk);
+  TGGePoly2D outline = GetExPolyByTwoCorner({1, 1, 0}, {2, 2, 0});
+  TADSGePoint3d lo(7, 7, 7), hi(8, 8, 8);
+  GetEntPoly2D(&door, outline, lo, hi);
+  EXPECT_EQ(OpeningCopiedAsWall::s_copies, 3);
+  ASSERT_EQ(outline.Length(), 4);
+  ExpectPoint(*outline.GetAt(2), 2, 2, 0);
+  ExpectPoint(lo, 7, 7, 7);
+  ExpectPoint(hi, 8, 8, 8);
+  EXPECT_EQ(qob::host::CommandLineText(), L"");
+
+  EXPECT_EQ(OpeningCopiedAsWall::s_alive, 0) << "every copy is destroyed";
+  EXPECT_EQ(door.GetWallId(), m_wall);
+}
+
 TEST_F(OpeningGeometryTest, NullOpeningsChangeNothing) {
   TADSGePoint3d pt(1, 2, 3);
   EXPECT_FALSE(GetOpeningTowards(nullptr, pt));
@@ -233,7 +290,8 @@ TEST_F(OpeningGeometryTest, AnOpeningWithoutExtentsLeavesTheOutlineAndReportsInA
   ASSERT_EQ(acedSetCurrentUCS(ucs), Acad::eOk);
   GetEntPoly2D(&empty, outline, lo, hi);
   ExpectPoint(*outline.GetAt(0), 1, 1, 0);
-  EXPECT_NE(qob::host::CommandLineText().find(L"获取几何轮廓失败!"), std::wstring::npos);
+  EXPECT_EQ(qob::host::CommandLineText(), L"\n获取几何轮廓失败!");
+  ExpectPoint(*outline.GetAt(2), 2, 2, 0);
 }
 
 }  // namespace
