@@ -2,6 +2,7 @@
 
 #include <cwchar>
 #include <optional>
+#include <string>
 
 #include "interfaces/com/OleAuto.h"
 #include "interfaces/win32/Crt.h"
@@ -15,10 +16,14 @@ using qob::xmldom::Node;
 
 namespace {
 
-CString IntText(long value) {
+CString IntText(int value) {
   wchar_t buffer[40];
-  return CString(_ltow(value, buffer, 10));
+  return CString(_itow(value, buffer, 10));
 }
+
+// A long is written whole: where it is wider than 32 bits, cutting it to
+// 32 bits would store another number.
+CString LongText(long value) { return CString(std::to_wstring(value).c_str()); }
 
 const wchar_t* BoolText(bool value) { return value ? L"1" : L"0"; }
 
@@ -212,7 +217,7 @@ bool CXMLDOMNode::SetAttributeValue(const wchar_t* name, const int& value) {
 }
 
 bool CXMLDOMNode::SetAttributeValue(const wchar_t* name, const long& value) {
-  return SetAttributeValue(name, IntText(value).GetString());
+  return SetAttributeValue(name, LongText(value).GetString());
 }
 
 bool CXMLDOMNode::SetAttributeValue(const wchar_t* name, const bool& value) {

@@ -334,6 +334,14 @@ TEST_F(NodeTest, Attributes) {
   EXPECT_FALSE(r->IsAttributeExist(L"d", twoAndHalf));
   ASSERT_TRUE(r->SetAttributeValue(L"l", big));
   EXPECT_STREQ(r->GetAttributeValue(L"l"), L"2147483647");
+  const long negative = -2147483647L - 1;
+  ASSERT_TRUE(r->SetAttributeValue(L"l", negative));
+  EXPECT_STREQ(r->GetAttributeValue(L"l"), L"-2147483648");
+  if constexpr (sizeof(long) > 4) {  // a wider long is written whole, not cut to 32 bits
+    const long wide = 1L << 40;
+    ASSERT_TRUE(r->SetAttributeValue(L"l", wide));
+    EXPECT_STREQ(r->GetAttributeValue(L"l"), L"1099511627776");
+  }
   ASSERT_TRUE(r->SetAttributeValue(L"e", static_cast<const wchar_t*>(nullptr)));
   EXPECT_STREQ(r->GetAttributeValue(L"e"), L"");
   EXPECT_FALSE(r->IsAttributeExist(L"e", static_cast<const wchar_t*>(nullptr)));
