@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -113,8 +114,36 @@ void CheckResult(const std::string& result, MemberCall& c, RecordingDispatch& ch
 
 }  // namespace
 
+// The totals of Excel's version 9 object model: members per class, per kind
+// and result type, and parameter uses per type.
 TEST(ExcelMembers, TheTableHasEveryMember) {
   EXPECT_EQ(MemberRows().size(), 742u);
+  std::map<std::string, int> perClass, perShape, perParameter;
+  for (const MemberRow& row : MemberRows()) {
+    ++perClass[row.cls];
+    ++perShape[std::string(row.kind) + " " + row.result];
+    for (const std::string& type : Split(row.params)) ++perParameter[type];
+  }
+  EXPECT_EQ(perClass, (std::map<std::string, int>{{"Ex_Application", 272}, {"Ex_Workbooks", 11},
+                                                  {"Ex_Workbook", 133}, {"Ex_Sheets", 19},
+                                                  {"Ex_Worksheets", 19}, {"Ex_Worksheet", 92},
+                                                  {"Ex_Range", 196}}));
+  EXPECT_EQ(perShape, (std::map<std::string, int>{{"method void", 108}, {"method VARIANT", 71},
+                                                  {"method IDispatch*", 21}, {"method int", 7},
+                                                  {"method long", 3}, {"method CString", 3},
+                                                  {"method double", 2}, {"get IDispatch*", 134},
+                                                  {"get int", 87}, {"get long", 57},
+                                                  {"get VARIANT", 53}, {"get CString", 35},
+                                                  {"get double", 10}, {"get IUnknown*", 4},
+                                                  {"put void", 147}}));
+  EXPECT_EQ(perParameter, (std::map<std::string, int>{{"const VARIANT&", 613}, {"long", 90},
+                                                      {"int", 65}, {"const wchar_t*", 42},
+                                                      {"double", 9}, {"IDispatch*", 8},
+                                                      {"IUnknown*", 1}}));
+  // One member per name and class.
+  std::map<std::string, int> names;
+  for (const MemberRow& row : MemberRows()) ++names[Label(row)];
+  EXPECT_EQ(names.size(), MemberRows().size());
 }
 
 TEST(ExcelMembers, EachMakesOneInvokeWithItsShape) {
