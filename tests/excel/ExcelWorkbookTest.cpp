@@ -260,3 +260,31 @@ TEST_F(ExcelWorkbook, RealsReadBackWithSixSignificantDigits) {
   }
   excel.CloseExcelSheet();
 }
+
+TEST_F(ExcelWorkbook, AWorkbookWithoutWorksheetsOpensWithoutSheet) {
+  const auto file = folder / "chart-only.xlsx";
+  const std::string make = R"(
+from openpyxl.chart import BarChart, Reference
+wb = openpyxl.Workbook()
+data = wb.active
+data["A1"] = 1
+chart = BarChart()
+chart.add_data(Reference(data, min_col=1, min_row=1, max_row=1))
+wb.create_chartsheet("Chart").add_chart(chart)
+wb.remove(data)
+wb.save(sys.argv[1])
+)";
+  ASSERT_EQ(RunPython(folder, make, file), "");
+  TExcelOperatorMuster excel;
+  excel.SetExcelFilePath(Wide(file).c_str());
+  ASSERT_EQ(excel.OpenExcelSheet(1, 0), 1);
+  EXPECT_EQ(excel.m_Sheet.m_lpDispatch, nullptr);
+  EXPECT_NE(excel.m_Book.m_lpDispatch, nullptr);
+  CString text(L"old");
+  EXPECT_EQ(excel.WriteDataToXls(L"x", L"A", 1), 0);
+  EXPECT_EQ(excel.ReadDataFromXls(text, L"A", 1), 0);
+  EXPECT_EQ(excel.GetUserTableRowNum(), 0);
+  excel.CloseExcelSheet();  // saves: the workbook opened writable
+  EXPECT_EQ(RunPython(folder, "print(openpyxl.load_workbook(sys.argv[1]).sheetnames)", file),
+            "['Chart']\n");
+}
