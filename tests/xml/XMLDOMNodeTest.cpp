@@ -323,6 +323,15 @@ TEST_F(NodeTest, Attributes) {
   wchar_t* first = r->GetAttributeValue(L"a");
   r->GetAttributeValue(L"b");
   EXPECT_STREQ(first, L"2");  // the second call overwrote the first's text
+  // A text too long for the area moves to a larger one; the earlier pointer
+  // stays readable (with the text it last held) instead of dangling.
+  ASSERT_TRUE(r->SetAttributeValue(L"long", std::wstring(5000, L'z').c_str()));
+  wchar_t* longer = r->GetAttributeValue(L"long");
+  EXPECT_EQ(std::wcslen(longer), 5000u);
+  EXPECT_STREQ(first, L"2");
+  EXPECT_STREQ(r->GetAttributeValue(L"a"), L"x");
+  EXPECT_STREQ(longer, L"x");  // the larger area is the one overwritten from now on
+  ASSERT_TRUE(r->DelAttributeNode(L"long"));
 
   const double twoAndHalf = 2.5;
   const long big = 2147483647L;
