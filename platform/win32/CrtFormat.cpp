@@ -3,6 +3,7 @@
 // so that the argument types follow the Windows meaning of each format.
 #include "interfaces/win32/CrtFormat.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -45,13 +46,23 @@ std::string WidenExponent(std::string text) {
   size_t end = digits;
   while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
   size_t count = end - digits;
-  if (count < 3 && count > 0) {
-    size_t grow = 3 - count;
-    text.insert(digits, grow, '0');
-    // Keep the field width: take the added digits out of leading padding.
-    size_t lead = 0;
-    while (lead < grow && lead < text.size() && text[lead] == ' ') ++lead;
-    text.erase(0, lead);
+  if (count < 3 && count > 0) text.insert(digits, 3 - count, '0');
+  return text;
+}
+
+// Pads a formatted number to the field width: on the right with '-', with
+// zeros after the sign with '0' (finite numbers only), else on the left.
+std::string PadNumber(std::string text, const Spec& spec, bool finite) {
+  const size_t width = spec.width > 0 ? static_cast<size_t>(spec.width) : 0;
+  if (text.size() >= width) return text;
+  const size_t pad = width - text.size();
+  if (spec.flags.find('-') != std::string::npos) {
+    text.append(pad, ' ');
+  } else if (finite && spec.flags.find('0') != std::string::npos) {
+    const size_t sign = !text.empty() && (text[0] == '-' || text[0] == '+' || text[0] == ' ');
+    text.insert(sign, pad, '0');
+  } else {
+    text.insert(0, pad, ' ');
   }
   return text;
 }
@@ -116,10 +127,26 @@ void FormatInteger(std::wstring& out, const Spec& spec, char type, std::va_list&
 }
 
 void FormatFloat(std::wstring& out, const Spec& spec, char type, std::va_list& args) {
-  std::string text = spec.length == Length::LongDouble
-                         ? FormatOne(CFormat(spec, "L", type), va_arg(args, long double))
-                         : FormatOne(CFormat(spec, "", type), va_arg(args, double));
-  if (type == 'e' || type == 'E' || type == 'g' || type == 'G') text = WidenExponent(text);
+  const bool exponent = type == 'e' || type == 'E' || type == 'g' || type == 'G';
+  // With an exponent the width is applied after it has been widened.
+  Spec unpadded = spec;
+  if (exponent) {
+    unpadded.width = -1;
+    std::erase(unpadded.flags, '-');
+    std::erase(unpadded.flags, '0');
+  }
+  bool finite = true;
+  std::string text;
+  if (spec.length == Length::LongDouble) {
+    const long double value = va_arg(args, long double);
+    finite = std::isfinite(value);
+    text = FormatOne(CFormat(unpadded, "L", type), value);
+  } else {
+    const double value = va_arg(args, double);
+    finite = std::isfinite(value);
+    text = FormatOne(CFormat(unpadded, "", type), value);
+  }
+  if (exponent) text = PadNumber(WidenExponent(text), spec, finite);
   AppendAscii(out, text);
 }
 

@@ -9,7 +9,12 @@ TEST(CrtFormat, ExponentsHaveThreeDigits) {
   for (const Case& c : {Case{L"%e", 1e20, L"1.000000e+020"}, Case{L"%E", 5e-2, L"5.000000E-002"},
                         Case{L"%g", 1e20, L"1e+020"}, Case{L"%g", 0.5, L"0.5"},
                         Case{L"%15e", 1e20, L"  1.000000e+020"}, Case{L"%.3e", 1e100, L"1.000e+100"},
-                        Case{L"%g", 100.0, L"100"}, Case{L"%f", 2.5, L"2.500000"}}) {
+                        Case{L"%g", 100.0, L"100"}, Case{L"%f", 2.5, L"2.500000"},
+                        // The field width counts the three exponent digits.
+                        Case{L"%-15e|", 1.0, L"1.000000e+000  |"}, Case{L"%-8g|", 1e20, L"1e+020  |"},
+                        Case{L"%10g", 1e-5, L"    1e-005"}, Case{L"%014e", -1.0, L"-1.000000e+000"},
+                        Case{L"%016e", -1.0, L"-001.000000e+000"},
+                        Case{L"%+010.1e", 25.0, L"+02.5e+001"}, Case{L"%6e", 0.0, L"0.000000e+000"}}) {
     EXPECT_EQ(CrtFormat(c.format, c.value), c.expected) << c.format;
   }
 }
