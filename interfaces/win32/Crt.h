@@ -18,10 +18,11 @@ wchar_t* _ltow(long value, wchar_t* buffer, int radix);  // value taken as 32 bi
 int _wtoi(const wchar_t* text);
 long _wtol(const wchar_t* text);  // the same, with LONG's 32-bit range
 
-// Text to double as strtod in the "C" locale: leading white space, an
-// optional sign, digits with '.' as the decimal point and an optional
-// exponent ("inf", "nan" and hexadecimal forms too); 0.0 when nothing
-// converts, +/-HUGE_VAL on overflow.
+// Text to double in the old Microsoft runtime's form: leading white space,
+// an optional sign, digits with '.' as the decimal point, and an optional
+// exponent introduced by 'e', 'E', 'd' or 'D' ("1.5d2" is 150). "inf", "nan"
+// and hexadecimal texts are not numbers there and give 0.0 ("0x10" reads as
+// 0). 0.0 when nothing converts, +/-HUGE_VAL on overflow.
 double _wtof(const wchar_t* text);
 
 // Double to text with 'digits' significant digits, in the old Microsoft

@@ -82,10 +82,29 @@ long _wtol(const wchar_t* text) { return TextToInt32(text); }
 double _wtof(const wchar_t* text) {
   if (text == nullptr) return 0.0;
   while (IsCrtSpace(*text)) ++text;
-  // Only ASCII can take part in a number; the first other character ends it.
-  std::string narrow;
-  for (; *text > 0 && *text < 0x80; ++text) narrow.push_back(static_cast<char>(*text));
-  return strtod_l(narrow.c_str(), nullptr, CLocale());
+  // The number the old runtime reads: sign, digits, '.', digits, then an
+  // exponent introduced by e, E, d or D. Nothing else (no "inf", "nan" or
+  // hexadecimal forms); the first other character ends it.
+  auto isDigit = [](wchar_t ch) { return ch >= L'0' && ch <= L'9'; };
+  std::string number;
+  if (*text == L'+' || *text == L'-') number.push_back(static_cast<char>(*text++));
+  std::size_t digits = 0;
+  for (; isDigit(*text); ++text, ++digits) number.push_back(static_cast<char>(*text));
+  if (*text == L'.') {
+    number.push_back('.');
+    for (++text; isDigit(*text); ++text, ++digits) number.push_back(static_cast<char>(*text));
+  }
+  if (digits == 0) return 0.0;
+  if (*text == L'e' || *text == L'E' || *text == L'd' || *text == L'D') {
+    const wchar_t* exponent = text + 1;
+    std::string tail = "e";
+    if (*exponent == L'+' || *exponent == L'-') tail.push_back(static_cast<char>(*exponent++));
+    if (isDigit(*exponent)) {
+      for (; isDigit(*exponent); ++exponent) tail.push_back(static_cast<char>(*exponent));
+      number += tail;
+    }
+  }
+  return strtod_l(number.c_str(), nullptr, CLocale());
 }
 
 char* _gcvt(double value, int digits, char* buffer) {

@@ -130,7 +130,12 @@ INSTANTIATE_TEST_SUITE_P(
                     WtofCase{L"abc", 0.0}, WtofCase{L"", 0.0}, WtofCase{L"1,5", 1.0},
                     WtofCase{L"100.", 100.0}, WtofCase{L"5.e-002", 0.05},
                     WtofCase{L"1.e+020", 1e20}, WtofCase{L"0.3333333333333333", 0.3333333333333333},
-                    WtofCase{L"+7.25\x4E2D", 7.25}));
+                    WtofCase{L"+7.25\x4E2D", 7.25},
+                    // The old runtime's exponent letters; no "inf", "nan" or hex forms.
+                    WtofCase{L"1.5d2", 150.0}, WtofCase{L"-2D-1", -0.2}, WtofCase{L"3e", 3.0},
+                    WtofCase{L"3e+x", 3.0}, WtofCase{L"4E+02", 400.0}, WtofCase{L"inf", 0.0},
+                    WtofCase{L"-INFINITY", 0.0}, WtofCase{L"nan", 0.0}, WtofCase{L"0x10", 0.0},
+                    WtofCase{L"1.#INF", 1.0}, WtofCase{L".", 0.0}, WtofCase{L"-.e5", 0.0}));
 
 TEST(WtofTest, OverflowGivesInfinity) {
   EXPECT_TRUE(std::isinf(_wtof(L"1e400")));
