@@ -273,6 +273,7 @@ CString& CString::MakeReverse() {
 
 int CString::Replace(wchar_t oldChar, wchar_t newChar) {
   int count = 0;
+  if (oldChar == newChar) return count;  // the class library counts no replacement then
   for (auto& c : m_text) {
     if (c == oldChar) {
       c = newChar;

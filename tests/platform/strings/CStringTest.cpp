@@ -60,6 +60,9 @@ TEST(CString, EditingInPlace) {
   EXPECT_EQ(s.Delete(9, 1), 3);
   EXPECT_STREQ(s, L"abc");
   EXPECT_EQ(s.Replace(L'b', L'B'), 1);
+  EXPECT_EQ(s.Replace(L'a', L'a'), 0);  // replacing a character by itself counts nothing
+  EXPECT_EQ(s.Replace(L"", L"x"), 0);
+  EXPECT_STREQ(s, L"aBc");
   EXPECT_STREQ(s.MakeUpper(), L"ABC");
 }
 
