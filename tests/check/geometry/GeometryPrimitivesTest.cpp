@@ -205,6 +205,19 @@ TEST(RelationLinePoly, InsideCrossingOutsideAlongTouching) {
   }
 }
 
+TEST(RelationLinePoly, AcrossAndInsideAnArcEdge) {
+  // The top edge bulges outwards by 250 (circle of radius 625 about
+  // (500,625)): a segment above the square's top crosses the arc twice.
+  TGGePoly2D poly = Square();
+  poly.SetBulgeAt(2, 0.5);
+  const TGGeLine across(TADSGePoint3d(-500, 1200, 0), TADSGePoint3d(1500, 1200, 0), 1);
+  TPointList list(across.GetStartPoint(), across.GetEndPoint(), 0.0);
+  EXPECT_EQ(IntersectLinePoly(across, poly, list), 2);
+  EXPECT_EQ(RelationLinePoly(across, poly), 6);
+  EXPECT_EQ(RelationLinePoly(TGGeLine(TADSGePoint3d(300, 1100, 0), TADSGePoint3d(700, 1100, 0), 1), poly), 3);
+  EXPECT_EQ(RelationLinePoly(TGGeLine(TADSGePoint3d(-500, 1300, 0), TADSGePoint3d(1500, 1300, 0), 1), poly), 0);
+}
+
 TEST(RelationLinePoly, UnboundedLineIsJudgedBetweenItsPoints) {
   // A line flagged unbounded still counts only the crossings between its two
   // points.
