@@ -12,13 +12,12 @@ CStdioFile::~CStdioFile() { Close(); }
 BOOL CStdioFile::Open(const wchar_t* fileName, unsigned openFlags) {
   Close();
   if (!fileName) return FALSE;
+  // An existing file kept by modeNoTruncate is written from its start, as
+  // the class library leaves the position there (callers seek to the end).
   const char* mode = "rb";
-  if (openFlags & modeCreate) {
-    mode = (openFlags & modeNoTruncate) ? ((openFlags & modeReadWrite) ? "a+b" : "ab")
-                                        : ((openFlags & modeReadWrite) ? "w+b" : "wb");
-  } else if (openFlags & modeReadWrite) {
-    mode = "r+b";
-  } else if (openFlags & modeWrite) {
+  if ((openFlags & modeCreate) && !(openFlags & modeNoTruncate)) {
+    mode = (openFlags & modeReadWrite) ? "w+b" : "wb";
+  } else if (openFlags & (modeReadWrite | modeWrite)) {
     mode = "r+b";
   }
   std::string path = qob::win32::WideToUtf8(fileName);

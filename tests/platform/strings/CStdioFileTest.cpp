@@ -65,3 +65,28 @@ TEST(CStdioFile, WriteThenReadBack) {
   EXPECT_FALSE(missing.ReadString(line));
   std::filesystem::remove(path);
 }
+
+TEST(CStdioFile, NoTruncateKeepsTheFileAndWritesFromItsStart) {
+  auto path = WriteBytes("qob_stdio_notruncate.txt", "abcdef");
+  {
+    CStdioFile file;
+    ASSERT_TRUE(file.Open(path.wstring().c_str(), CStdioFile::modeCreate |
+                                                      CStdioFile::modeNoTruncate |
+                                                      CStdioFile::modeWrite));
+    file.WriteString(L"XY");
+  }
+  std::ifstream raw(path, std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(raw)), {}), "XYcdef");
+  std::filesystem::remove(path);
+
+  // A file that is not there yet is created.
+  CStdioFile created;
+  ASSERT_TRUE(created.Open(path.wstring().c_str(),
+                           CStdioFile::modeCreate | CStdioFile::modeNoTruncate |
+                               CStdioFile::modeReadWrite));
+  created.WriteString(L"new");
+  created.Close();
+  std::ifstream again(path, std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), {}), "new");
+  std::filesystem::remove(path);
+}
