@@ -188,17 +188,38 @@ TEST_F(ExcelWorkbook, ReadOnlyLeavesTheFileAsItWas) {
 TEST_F(ExcelWorkbook, ExcelsErrorsReachTheCaller) {
   const auto file = folder / "styled.xlsx";
   ASSERT_EQ(RunPython(folder, kMakeStyledBook, file), "");
-  {
+  const auto text = folder / "notes.xlsx";
+  std::ofstream(text) << "not a workbook\n";
+  // Openings that Excel refuses: the dispatch exception with Excel's source
+  // and description; closing ends what the opening began, and the file
+  // stays as it was (a workbook that did open is saved by closing unless
+  // it was opened read-only).
+  const struct {
+    const char* name;
+    std::filesystem::path path;
+    short sheet;
+    int readOnly;
+  } openings[] = {
+      {"missing file", folder / "missing.xlsx", 1, 0},
+      {"not a workbook", text, 1, 0},
+      {"no third sheet", file, 3, 1},
+  };
+  for (const auto& o : openings) {
+    SCOPED_TRACE(o.name);
+    const std::string before = std::filesystem::exists(o.path) ? Bytes(o.path) : "";
     TExcelOperatorMuster excel;
-    excel.SetExcelFilePath(Wide(folder / "missing.xlsx").c_str());
-    EXPECT_THROW(excel.OpenExcelSheet(1, 0), COleDispatchException);
-    excel.CloseExcelSheet();  // ends what the opening began
-  }
-  {
-    TExcelOperatorMuster excel;
-    excel.SetExcelFilePath(Wide(file).c_str());
-    EXPECT_THROW(excel.OpenExcelSheet(3, 0), COleDispatchException);  // no third sheet
+    excel.SetExcelFilePath(Wide(o.path).c_str());
+    try {
+      excel.OpenExcelSheet(o.sheet, o.readOnly);
+      ADD_FAILURE() << "no exception";
+    } catch (const COleDispatchException& e) {
+      EXPECT_FALSE(e.m_strSource.IsEmpty());
+      EXPECT_FALSE(e.m_strDescription.IsEmpty());
+    }
+    EXPECT_EQ(qob::com::ThreadInitCount(), 1u);
     excel.CloseExcelSheet();
+    EXPECT_EQ(qob::com::ThreadInitCount(), 0u);
+    EXPECT_EQ(std::filesystem::exists(o.path) ? Bytes(o.path) : "", before);
   }
   {
     TExcelOperatorMuster excel;
@@ -206,7 +227,9 @@ TEST_F(ExcelWorkbook, ExcelsErrorsReachTheCaller) {
     ASSERT_EQ(excel.OpenExcelSheet(1, 1), 1);
     CString text;
     EXPECT_THROW(excel.ReadDataFromXls(text, L"", 0), COleDispatchException);  // not a reference
+    EXPECT_THROW(excel.ReadDataFromXls(text, L"ZZZZ", 1), COleDispatchException);  // beyond the columns
     EXPECT_THROW(excel.WriteDataToXls(1, L"A", 0), COleDispatchException);
+    EXPECT_THROW(excel.WriteDataToExcelFile(L"x", L"A1", L"B"), COleDispatchException);
     excel.CloseExcelSheet();
   }
 }
