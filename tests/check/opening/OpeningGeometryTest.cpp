@@ -94,6 +94,13 @@ TEST_F(OpeningGeometryTest, AnOpeningOfTheDrawingOpenForReadServesEveryFunction)
   TADSGePoint3d lo, hi;
   GetEntPoly2D(opened, outline, lo, hi);
   EXPECT_EQ(outline.Length(), 4);
+  AcGeMatrix3d ucs;
+  ucs.setToRotation(kPi / 6, AcGeVector3d::kZAxis, AcGePoint3d::kOrigin);
+  ASSERT_EQ(acedSetCurrentUCS(ucs), Acad::eOk);
+  TGGePoly2D inUcs;
+  GetEntPoly2D(opened, inUcs, lo, hi);
+  EXPECT_EQ(inUcs.Length(), 4);
+  EXPECT_EQ(qob::host::CommandLineText(), L"");
   EXPECT_EQ(opened->GetWallId(), m_wall);
   opened->close();
   EXPECT_EQ(qob::host::OpenViolationCount(), 0u);
