@@ -222,6 +222,8 @@ class Document {
 
   Node CreateElement(std::wstring_view name) const;  // null for an invalid name
   Node CreateTextNode(std::wstring_view text) const;
+  // Null for an invalid target, data holding "?>", or an "xml" declaration
+  // that is not well-formed (a version first, then encoding and standalone).
   Node CreateProcessingInstruction(std::wstring_view target, std::wstring_view data) const;
 
   Node SelectSingleNode(std::wstring_view expression) const { return AsNode().SelectSingleNode(expression); }

@@ -243,6 +243,8 @@ Node Document::CreateProcessingInstruction(std::wstring_view target, std::wstrin
   const std::string name = ToUtf8(target);
   const std::string content = ToUtf8(data);
   if (name.empty() || xmlValidateName(Bad(name), 0) != 0 || content.find("?>") != std::string::npos) return {};
+  // A declaration must be one that a parser reads back.
+  if (name == "xml" && !IsDeclarationData(content)) return {};
   xmlNodePtr node = xmlNewDocPI(m_doc, Bad(name), Bad(content));
   if (node == nullptr) return {};
   MarkFloating(node);

@@ -147,6 +147,26 @@ void DropWhitespace(xmlNodePtr node, bool preserve) {
   }
 }
 
+bool IsDeclarationData(const std::string& data) {
+  InitLibrary();
+  if (data.find("?>") != std::string::npos) return false;
+  const std::string probe = "<?xml " + data + "?><r/>";
+  ParserContext parser;
+  if (parser.ctxt == nullptr) return false;
+  bool refused = false;
+  parser.ctxt->_private = &refused;
+  parser.ctxt->sax->internalSubset = RefuseDoctype;
+  xmlDocPtr doc = nullptr;
+  {
+    ParseGuard guard;
+    doc = xmlCtxtReadMemory(parser.ctxt, probe.data(), static_cast<int>(probe.size()), nullptr, "UTF-8",
+                            XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_IGNORE_ENC);
+  }
+  const bool ok = doc != nullptr && !refused && parser.ctxt->wellFormed;
+  if (doc != nullptr) xmlFreeDoc(doc);
+  return ok;
+}
+
 xmlDocPtr ParseUtf8(std::string text, bool preserveWhiteSpace) {
   InitLibrary();
   // The declared encoding is kept: saving writes the document in it.

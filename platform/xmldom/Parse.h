@@ -15,6 +15,11 @@ void InitLibrary();
 // the text is not well-formed or has a document type declaration.
 xmlDocPtr ParseUtf8(std::string text, bool preserveWhiteSpace);
 
+// Whether the text is the data of a well-formed XML declaration (what
+// stands between "<?xml" and "?>": a version, then optionally an encoding
+// and standalone). The encoding's name is not looked up.
+bool IsDeclarationData(const std::string& data);
+
 // xml:space of the element: 1 preserve, 0 default, -1 not given.
 int SpaceOf(xmlNodePtr element);
 

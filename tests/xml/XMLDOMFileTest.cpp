@@ -182,6 +182,22 @@ TEST_F(FileTest, CreateNewXMLDocFailures) {
   EXPECT_FALSE(CXMLDOMFile::CreateNewXMLDoc(dir.Path("missing/z.xml").c_str(), L"version=\"1.0\"", L"r", none));
   EXPECT_EQ(CXMLDOMFile::GetXMLFileName(), nullptr);
   EXPECT_FALSE(CXMLDOMFile::CreateNewXMLDoc(nullptr, L"version=\"1.0\"", L"r", none));
+  // A declaration that no parser reads back: no file that cannot be opened.
+  for (const wchar_t* declaration : {L"foo", L"encoding=\"utf-8\"", L"version=\"2.0\"", L"version=\"1.0\" x=\"1\"",
+                                     L"standalone=\"yes\" version=\"1.0\""}) {
+    Load("<r/>");
+    const std::wstring path = dir.Path("declared.xml");
+    EXPECT_FALSE(CXMLDOMFile::CreateNewXMLDoc(path.c_str(), declaration, L"r", none)) << declaration;
+    EXPECT_FALSE(CXMLDOMFile::IsFileExist(path.c_str()));
+    EXPECT_EQ(CXMLDOMFile::GetXMLFileName(), nullptr);
+    EXPECT_TRUE(file.GetPtr().IsNull());
+  }
+  for (const wchar_t* declaration : {L"version='1.0' encoding='GBK'", L"version=\"1.0\" standalone=\"yes\"",
+                                     L" version = \"1.0\" "}) {
+    const std::wstring path = dir.Path("declared.xml");
+    ASSERT_TRUE(CXMLDOMFile::CreateNewXMLDoc(path.c_str(), declaration, L"r", none)) << declaration;
+    EXPECT_TRUE(CXMLDOMFile::Open(path.c_str())) << declaration;
+  }
 }
 
 struct EncodingCase {

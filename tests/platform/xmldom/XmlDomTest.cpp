@@ -281,6 +281,17 @@ TEST(XmlDomSave, WritesDeclaredEncodingAndKeepsControlCharacters) {
   EXPECT_EQ(again.DocumentElement().GetAttribute(L"a"), L"\x1Fq");
 }
 
+TEST(XmlDomTree, DeclarationsMustBeWellFormed) {
+  Document doc = Document::Create();
+  for (const wchar_t* data : {L"version=\"1.0\"", L"version='1.0' encoding='GB2312' standalone='no'"}) {
+    EXPECT_FALSE(doc.CreateProcessingInstruction(L"xml", data).IsNull()) << data;
+  }
+  for (const wchar_t* data : {L"", L"foo", L"encoding=\"utf-8\"", L"version=\"1.0\" bad", L"version=\"1.0\"?><x"}) {
+    EXPECT_TRUE(doc.CreateProcessingInstruction(L"xml", data).IsNull()) << data;
+  }
+  EXPECT_FALSE(doc.CreateProcessingInstruction(L"other", L"foo").IsNull());  // only the declaration is checked
+}
+
 TEST(XmlDomSave, FailedSaveLeavesTheOldFile) {
   TempDir dir;
   const fs::path path = dir.File("keep.xml", "<old/>");
