@@ -179,6 +179,21 @@ TEST(OleDispatchDriver, ServerErrorsBecomeTheTwoExceptions) {
       EXPECT_EQ(e.m_dwHelpContext, 7u);
     }
   }
+  // A server may give its own error code (wCode) instead of an scode.
+  Answer coded;
+  coded.hr = DISP_E_EXCEPTION;
+  coded.wCode = 1004;
+  coded.source = L"Spreadsheet";
+  coded.description = L"Application-defined error.";
+  object.On(0x2AB, coded);
+  try {
+    driver.InvokeHelper(0x2AB, DISPATCH_METHOD, VT_EMPTY, nullptr, nullptr);
+    ADD_FAILURE() << "no exception";
+  } catch (const COleDispatchException& e) {
+    EXPECT_EQ(e.m_wCode, 1004);
+    EXPECT_EQ(e.m_scError, 0);
+    EXPECT_EQ(e.m_strDescription, CString(L"Application-defined error."));
+  }
   Answer failed;
   failed.hr = DISP_E_MEMBERNOTFOUND;
   object.On(9, failed);
