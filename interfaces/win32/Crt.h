@@ -11,18 +11,25 @@
 wchar_t* _itow(int value, wchar_t* buffer, int radix);
 wchar_t* _ltow(long value, wchar_t* buffer, int radix);  // value taken as 32 bits
 
-// Text to integer: leading white space (space, tab, line feed, vertical tab,
-// form feed, carriage return) is skipped, then an optional sign, then the
-// decimal digits up to the first other character; 0 when there are none.
+// What the Windows runtime's iswspace counts as white space: tab to
+// carriage return, space, U+0085, U+00A0, U+1680, U+2000 to U+200A, U+2028,
+// U+2029, U+202F, U+205F and the ideographic space U+3000.
+namespace qob::win32 {
+bool IsWideSpace(wchar_t ch);
+}
+
+// Text to integer: leading white space (IsWideSpace) is skipped, then an
+// optional sign, then the decimal digits up to the first other character;
+// 0 when there are none.
 // A value beyond the 32-bit range gives INT_MAX or INT_MIN.
 int _wtoi(const wchar_t* text);
 long _wtol(const wchar_t* text);  // the same, with LONG's 32-bit range
 
-// Text to double in the old Microsoft runtime's form: leading white space,
-// an optional sign, digits with '.' as the decimal point, and an optional
-// exponent introduced by 'e', 'E', 'd' or 'D' ("1.5d2" is 150). "inf", "nan"
-// and hexadecimal texts are not numbers there and give 0.0 ("0x10" reads as
-// 0). 0.0 when nothing converts, +/-HUGE_VAL on overflow.
+// Text to double in the old Microsoft runtime's form: leading white space
+// (IsWideSpace), an optional sign, digits with '.' as the decimal point, and
+// an optional exponent introduced by 'e', 'E', 'd' or 'D' ("1.5d2" is 150).
+// "inf", "nan" and hexadecimal texts are not numbers there and give 0.0
+// ("0x10" reads as 0). 0.0 when nothing converts, +/-HUGE_VAL on overflow.
 double _wtof(const wchar_t* text);
 
 // Double to text with 'digits' significant digits, in the old Microsoft

@@ -5,6 +5,7 @@
 #include <cwctype>
 
 #include "interfaces/win32/CodePage.h"
+#include "interfaces/win32/Crt.h"
 #include "interfaces/win32/CrtFormat.h"
 
 namespace {
@@ -23,16 +24,7 @@ std::uint32_t TrailUnit(wchar_t ch) {
 
 // The class library's whitespace for the argument-less trims: what the
 // Windows runtime's iswspace counts, the ideographic space U+3000 included.
-bool IsSpace(wchar_t ch) {
-  switch (ch) {
-    case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x20:
-    case 0x85: case 0xA0: case 0x1680: case 0x2028: case 0x2029:
-    case 0x202F: case 0x205F: case 0x3000:
-      return true;
-    default:
-      return ch >= 0x2000 && ch <= 0x200A;
-  }
-}
+bool IsSpace(wchar_t ch) { return qob::win32::IsWideSpace(ch); }
 
 bool InSet(wchar_t ch, const wchar_t* set) { return set && std::wcschr(set, ch) && ch != 0; }
 

@@ -14,10 +14,6 @@
 
 namespace {
 
-bool IsCrtSpace(wchar_t ch) {
-  return ch == L' ' || (ch >= L'\t' && ch <= L'\r');
-}
-
 wchar_t* UnsignedToText(std::uint32_t value, bool negative, wchar_t* buffer, int radix) {
   if (buffer == nullptr) return buffer;
   if (radix < 2 || radix > 36) {
@@ -41,7 +37,7 @@ wchar_t* UnsignedToText(std::uint32_t value, bool negative, wchar_t* buffer, int
 // The digits of text after white space and sign, clamped to the 32-bit range.
 std::int32_t TextToInt32(const wchar_t* text) {
   if (text == nullptr) return 0;
-  while (IsCrtSpace(*text)) ++text;
+  while (qob::win32::IsWideSpace(*text)) ++text;
   bool negative = false;
   if (*text == L'+' || *text == L'-') negative = *text++ == L'-';
   std::int64_t value = 0;
@@ -64,6 +60,21 @@ locale_t CLocale() {
 
 }  // namespace
 
+namespace qob::win32 {
+
+bool IsWideSpace(wchar_t ch) {
+  switch (ch) {
+    case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x20:
+    case 0x85: case 0xA0: case 0x1680: case 0x2028: case 0x2029:
+    case 0x202F: case 0x205F: case 0x3000:
+      return true;
+    default:
+      return ch >= 0x2000 && ch <= 0x200A;
+  }
+}
+
+}  // namespace qob::win32
+
 wchar_t* _itow(int value, wchar_t* buffer, int radix) {
   if (radix == 10 && value < 0) {
     return UnsignedToText(0u - static_cast<std::uint32_t>(value), true, buffer, radix);
@@ -81,7 +92,7 @@ long _wtol(const wchar_t* text) { return TextToInt32(text); }
 
 double _wtof(const wchar_t* text) {
   if (text == nullptr) return 0.0;
-  while (IsCrtSpace(*text)) ++text;
+  while (qob::win32::IsWideSpace(*text)) ++text;
   // The number the old runtime reads: sign, digits, '.', digits, then an
   // exponent introduced by e, E, d or D. Nothing else (no "inf", "nan" or
   // hexadecimal forms); the first other character ends it.

@@ -106,7 +106,9 @@ INSTANTIATE_TEST_SUITE_P(
                     WtoiCase{L"2.9", 2}, WtoiCase{L"true", 0},
                     WtoiCase{L"2147483647", INT_MAX}, WtoiCase{L"-2147483648", INT_MIN},
                     WtoiCase{L"99999999999", INT_MAX}, WtoiCase{L"-99999999999", INT_MIN},
-                    WtoiCase{L"\x3000" L"5", 0}));
+                    // The runtime's wide white space, the ideographic space included.
+                    WtoiCase{L"\x3000" L"5", 5}, WtoiCase{L"\xA0\x2003-6", -6},
+                    WtoiCase{L"\x1F" L"5", 0}, WtoiCase{L"\xFF15", 0}));
 
 TEST(WtoiTest, NullGivesZero) {
   EXPECT_EQ(_wtoi(nullptr), 0);
@@ -135,7 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
                     WtofCase{L"1.5d2", 150.0}, WtofCase{L"-2D-1", -0.2}, WtofCase{L"3e", 3.0},
                     WtofCase{L"3e+x", 3.0}, WtofCase{L"4E+02", 400.0}, WtofCase{L"inf", 0.0},
                     WtofCase{L"-INFINITY", 0.0}, WtofCase{L"nan", 0.0}, WtofCase{L"0x10", 0.0},
-                    WtofCase{L"1.#INF", 1.0}, WtofCase{L".", 0.0}, WtofCase{L"-.e5", 0.0}));
+                    WtofCase{L"1.#INF", 1.0}, WtofCase{L".", 0.0}, WtofCase{L"-.e5", 0.0},
+                    WtofCase{L"\x3000" L"2.5", 2.5}));
 
 TEST(WtofTest, OverflowGivesInfinity) {
   EXPECT_TRUE(std::isinf(_wtof(L"1e400")));
