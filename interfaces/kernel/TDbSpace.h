@@ -2,7 +2,8 @@
 // TDbSpace: a room (DXF class "QOB_SPACE").
 //
 // A room has an outline (closed, world coordinates), a name, a label point
-// where its name is written, an outline display flag and a flag byte.
+// where its name is written, the label's writing direction (turned with the
+// room by transformBy), an outline display flag and a flag byte.
 // It draws its outline only while the outline display is on, and its label
 // (the name, centred on the label point, m_dTextHeight tall; a square of
 // that size when the name is empty) unless the flag bit kLabelHidden is
@@ -39,6 +40,9 @@ class TDbSpace : public TDbEntity {
   void SetLabelPoint(const TADSGePoint3d& pt);
   double GetTextHeight() const;
   void SetTextHeight(double height);
+  // The world angle of the label's writing direction (radians, 0 along X).
+  double GetLabelAngle() const;
+  void SetLabelAngle(double angle);
 
   // Outline display: non-zero when the outline is drawn.
   int IsShowOutline() const;
@@ -61,6 +65,7 @@ class TDbSpace : public TDbEntity {
   TWCString m_strName;
   TADSGePoint3d m_ptLabel;
   double m_dTextHeight = 350.0;
+  double m_dLabelAngle = 0.0;
   int m_bShowOutline = 1;
   unsigned char m_cFlag = 0;
 };

@@ -2,9 +2,10 @@
 
 #include "interfaces/kernel/TDbSpace.h"
 
+#include <cmath>
+
 #include "interfaces/host/AcDbText.h"
 #include "interfaces/host/AdeskTypes.h"
-#include "interfaces/kernel/TGGeRectAngle.h"
 #include "platform/kernel/db/DrawHelpers.h"
 
 using qob::kernel::ToGe;
@@ -64,6 +65,16 @@ void TDbSpace::SetTextHeight(double height) {
   m_dTextHeight = height;
 }
 
+double TDbSpace::GetLabelAngle() const {
+  assertReadEnabled();
+  return m_dLabelAngle;
+}
+
+void TDbSpace::SetLabelAngle(double angle) {
+  assertWriteEnabled();
+  m_dLabelAngle = angle;
+}
+
 int TDbSpace::IsShowOutline() const {
   assertReadEnabled();
   return m_bShowOutline;
@@ -92,31 +103,39 @@ TGGePoly2D TDbSpace::GetLabelOutline() const {
 TGGePoly2D TDbSpace::LabelBox() const {
   double width = m_dTextHeight;
   if (!m_strName.IsEmpty()) width = qob::host::TextBoxSize(m_strName.c_str(), m_dTextHeight).x;
-  TADSGePoint3d half(width / 2, m_dTextHeight / 2, 0.0);
-  TGGePoly2D box = TGGeRectAngle(m_ptLabel - half, m_ptLabel + half).AsPoly2D();
-  for (int i = 0; i < box.Length(); ++i) box.GetAt(i)->z = m_ptLabel.z;
+  // Along the writing direction and across it, counter-clockwise from the
+  // lower left corner of the text.
+  const TADSGePoint3d along(std::cos(m_dLabelAngle) * width / 2, std::sin(m_dLabelAngle) * width / 2, 0.0);
+  const TADSGePoint3d across(-std::sin(m_dLabelAngle) * m_dTextHeight / 2, std::cos(m_dLabelAngle) * m_dTextHeight / 2,
+                             0.0);
+  TGGePoly2D box(1);
+  box.AppendNode(m_ptLabel - along - across);
+  box.AppendNode(m_ptLabel + along - across);
+  box.AppendNode(m_ptLabel + along + across);
+  box.AppendNode(m_ptLabel - along + across);
   return box;
 }
 
 bool TDbSpace::subWorldDraw(AcGiWorldDraw* wd) const {
   if (m_bShowOutline) qob::kernel::DrawPoly2D(wd, m_outline);
   if (m_cFlag & kLabelHidden) return true;
+  TGGePoly2D box = LabelBox();
   if (m_strName.IsEmpty()) {
-    TGGePoly2D box = LabelBox();
     AcGePoint3d pts[4];
     for (int i = 0; i < 4; ++i) pts[i] = ToGe(*box.GetAt(i));
     wd->geometry().area(4, pts);
     return true;
   }
-  double width = qob::host::TextBoxSize(m_strName.c_str(), m_dTextHeight).x;
-  AcGePoint3d origin = ToGe(m_ptLabel - TADSGePoint3d(width / 2, m_dTextHeight / 2, 0.0));
-  wd->geometry().text(origin, AcGeVector3d(0, 0, 1), AcGeVector3d(1, 0, 0), m_dTextHeight, 1.0, 0.0, m_strName.c_str());
+  const AcGeVector3d direction(std::cos(m_dLabelAngle), std::sin(m_dLabelAngle), 0.0);
+  wd->geometry().text(ToGe(*box.GetAt(0)), AcGeVector3d(0, 0, 1), direction, m_dTextHeight, 1.0, 0.0,
+                      m_strName.c_str());
   return true;
 }
 
 Acad::ErrorStatus TDbSpace::subTransformBy(const AcGeMatrix3d& mat) {
   m_outline.TransformBy(mat);
   m_ptLabel.TransformBy(mat);
+  m_dLabelAngle = qob::kernel::TransformAngle(mat, m_dLabelAngle);
   m_dTextHeight *= qob::kernel::PlaneScale(mat);
   return Acad::eOk;
 }

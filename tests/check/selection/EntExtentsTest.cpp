@@ -203,3 +203,21 @@ TEST_F(EntExtents, RoomOfTheDrawingOpenForReadIsMeasuredThroughItsCopy) {
   ASSERT_EQ(acdbOpenAcDbEntity(entity, id, AcDb::kForWrite), Acad::eOk);
   entity->close();
 }
+
+TEST_F(EntExtents, NamedRoomIsMeasuredAlongTheAxesOfATurnedUcs) {
+  // The label of a named room is wider than tall; in a UCS turned by 90
+  // degrees its width runs along the UCS Y axis.
+  TDbSpace room;
+  room.SetName(L"Meeting room");
+  room.SetLabelPoint(TADSGePoint3d(500, 200));
+  TADSGePoint3d labelMin, labelMax;
+  ASSERT_TRUE(room.GetLabelOutline().GetExtend(labelMin, labelMax));
+  ASSERT_GT(labelMax.x - labelMin.x, labelMax.y - labelMin.y);
+  AcGeMatrix3d turned;
+  turned.setToRotation(std::numbers::pi / 2, AcGeVector3d(0, 0, 1));
+  ASSERT_EQ(acedSetCurrentUCS(turned), Acad::eOk);
+  TGGePoly2D rect;
+  GetEntExtents(&room, rect, 0.0);
+  // The world point (x,y) has the UCS coordinates (y,-x).
+  ExpectRect(rect, Rect(labelMin.y, -labelMax.x, labelMax.y, -labelMin.x), "turned UCS");
+}

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <utility>
 
 #include "interfaces/host/AcDbText.h"
@@ -101,6 +102,23 @@ TEST_F(EntityTest, ACloneIsAnIndependentCopyThatMovesByTransformBy) {
   TADSGePoint3d lo, hi;
   moved->GetExtents(lo, hi);
   ExpectPoint(lo, 1000, 0);
+}
+
+TEST_F(EntityTest, ARoomsLabelTurnsWithTheRoom) {
+  auto room = Room();
+  room->SetShowOutline(0);
+  AcGeMatrix3d turn;
+  turn.setToRotation(std::numbers::pi / 2, AcGeVector3d(0, 0, 1), AcGePoint3d(2000, 1500, 0));
+  ASSERT_EQ(room->transformBy(turn), Acad::eOk);
+  EXPECT_NEAR(room->GetLabelAngle(), std::numbers::pi / 2, 1e-12);
+  TADSGePoint3d lo, hi;
+  ASSERT_EQ(room->GetExtents(lo, hi), 5100);
+  ExpectPoint(lo, 2000 - 150, 1500 - 300);  // the 600 x 300 label now runs up
+  ExpectPoint(hi, 2000 + 150, 1500 + 300);
+  TADSGePoint3d olo, ohi;
+  ASSERT_TRUE(room->GetLabelOutline().GetExtend(olo, ohi));
+  ExpectPoint(olo, lo.x, lo.y);
+  ExpectPoint(ohi, hi.x, hi.y);
 }
 
 TEST_F(EntityTest, TextOutlineIsTheBoxThatTheTextDraws) {
