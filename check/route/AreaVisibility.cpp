@@ -172,21 +172,22 @@ void AreaVisibility::FromPoint(Vec2 p, std::vector<signed char>& sight) const {
   bool regular = true;
   for (std::size_t t = 0; t < tris.size() && !placed; ++t) {
     const Triangle& tri = tris[t];
+    // Distance to each side (as a segment: a point on a side's extension
+    // beyond the triangle is not on it), and whether the point is inside.
     double minD = 1e300;
     int side = -1;
-    bool out = false;
+    bool inside = true;
     for (int k = 0; k < 3; ++k) {
       const Vec2 a = m_v[static_cast<std::size_t>(tri.v[static_cast<std::size_t>(k)])];
       const Vec2 b = m_v[static_cast<std::size_t>(tri.v[static_cast<std::size_t>((k + 1) % 3)])];
-      const double len = Norm(b - a);
-      const double d = Orient(a, b, p) / len;  // signed distance, positive inside
-      if (d < -m_on) out = true;
+      if (Orient(a, b, p) < 0.0) inside = false;
+      const double d = DistPointSegment(p, a, b);
       if (d < minD) {
         minD = d;
         side = k;
       }
     }
-    if (out) continue;
+    if (!inside && minD > m_on) continue;
     placed = true;
     if (minD > m_band) {
       for (int k = 0; k < 3; ++k)

@@ -219,6 +219,21 @@ TEST(RouteEquivalence, PassagesAFewTolerancesWide) {
   }
 }
 
+TEST(RouteEquivalence, StartInLineWithASliverTriangle) {
+  // The start lies on an edge whose line runs on through two more vertices
+  // (a sliver of the triangulation): it must be placed in the triangle it
+  // is in, not in the one whose sides' lines pass through it.
+  const TGGePoly2D area = Poly({{-500.001, 499.998}, {-0.002, 500.0005}, {-0.002, 0.00025}, {500, 0.002},
+                                {499.99975, 500.00025}, {999.9995, 500.001}, {999.9995, 1500}, {2000.00025, 1500.001},
+                                {1999.9995, 3500.0005}, {-0.001, 3500.002}, {0.001, 1499.9995}, {-500.005, 1500}});
+  const TADSGePoint3d start(0.00099399885750124694, 1506.0006500001812, 0.0);
+  std::vector<int> plain, fast;
+  BuildVisibilityTable(area, start, plain);
+  RouteSearcher(area).BuildTable(start, fast);
+  EXPECT_EQ(plain, fast);
+  EXPECT_EQ(plain[TableIndex(12, 0)], -1);
+}
+
 TEST(RouteEquivalence, WholeRequestsOnFloorPlans) {
   for (std::uint32_t seed = 11; seed <= 12; ++seed) {
     Bench::PlanOptions o;
