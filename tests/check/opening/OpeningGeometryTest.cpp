@@ -64,6 +64,23 @@ TEST_F(OpeningGeometryTest, FacingPointLiesHalfTheWidthOffAtFortyFiveDegreesInTh
   }
 }
 
+TEST_F(OpeningGeometryTest, FacingPointOfAnArcShapedOpeningStartsFromTheMiddleOfItsSidePoints) {
+  // In a curved wall of radius 2000 (centre 2000 to the left), the chord
+  // between the side points lies off the opening's centre on the wall axis.
+  TDbOpening door = Door(0);
+  door.GetOpeningData().m_bLinear = 0;
+  door.GetOpeningData().m_dRadius = 2000;
+  TADSGePoint3d s1, s2;
+  door.GetSidePoints(s1, s2);
+  const double chordY = 2000 - std::sqrt(2000.0 * 2000.0 - 450.0 * 450.0);
+  ExpectPoint(s1, -450, chordY, 0);
+  ExpectPoint(s2, 450, chordY, 0);
+  TADSGePoint3d pt;
+  ASSERT_TRUE(GetOpeningTowards(&door, pt));
+  const double d = 450 / std::sqrt(2.0);
+  ExpectPoint(pt, d, chordY + d, 0.0);
+}
+
 TEST_F(OpeningGeometryTest, FacingPointIgnoresTheHostWallAndPutsItBack) {
   TDbOpening door = Door(0);
   door.SetWallId(m_wall);
