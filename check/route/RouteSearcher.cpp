@@ -12,23 +12,24 @@ std::size_t PairIndex(int i, int j) {  // i > j
   return static_cast<std::size_t>(i) * (static_cast<std::size_t>(i) - 1) / 2 + static_cast<std::size_t>(j);
 }
 
-// The visibility engine works in the plane; it is used only when every
-// vertex has the same elevation (segment tests measure in 3-D).
-std::unique_ptr<AreaVisibility> MakeVisibility(const std::vector<TADSGePoint3d>& v) {
+// The visibility engine works in the plane on straight edges; it is used
+// only when every vertex has the same elevation (segment tests measure in
+// 3-D) and the outline has no arcs (segment tests follow them).
+std::unique_ptr<AreaVisibility> MakeVisibility(const TGGePoly2D& area, const std::vector<TADSGePoint3d>& v) {
   std::vector<Vec2> pts;
   pts.reserve(v.size());
-  bool flat = true;
-  for (const TADSGePoint3d& p : v) {
-    pts.push_back({p.x, p.y});
-    if (p.z != v.front().z) flat = false;
+  bool usable = area.IsClosed() != 0;
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    pts.push_back({v[i].x, v[i].y});
+    if (v[i].z != v.front().z || area.GetBulgeAt(static_cast<int>(i)) != 0.0) usable = false;
   }
-  if (!flat) pts.clear();
+  if (!usable) pts.clear();
   return std::make_unique<AreaVisibility>(std::move(pts), GeEps);
 }
 }  // namespace
 
 RouteSearcher::RouteSearcher(const TGGePoly2D& area)
-    : m_area(area), m_v(VerticesOf(area)), m_vis(MakeVisibility(m_v)), m_test(area) {}
+    : m_area(area), m_v(VerticesOf(area)), m_vis(MakeVisibility(area, m_v)), m_test(area) {}
 
 int RouteSearcher::Test(const TADSGePoint3d& a, const TADSGePoint3d& b) {
   ++m_segmentTests;

@@ -234,6 +234,24 @@ TEST(RouteEquivalence, StartInLineWithASliverTriangle) {
   EXPECT_EQ(plain[TableIndex(12, 0)], -1);
 }
 
+TEST(RouteEquivalence, OutlineWithArcsUsesTheSegmentTest) {
+  // A single room is used as it is, arcs included; the segment test follows
+  // the arcs, so the fast search must too (it leaves such outlines to it).
+  TGGePoly2D area(1);
+  area.AppendNode({0, 0, 0});
+  area.AppendNode({2000, 0, 0});
+  area.AppendNode({2000, 1000, 0}, -0.6);  // the top bulges into the room
+  area.AppendNode({0, 1000, 0});
+  for (const TADSGePoint3d& start : {TADSGePoint3d(1000, 100, 0), TADSGePoint3d(1000, 0, 0)}) {
+    std::vector<int> plain, fast;
+    BuildVisibilityTable(area, start, plain);
+    RouteSearcher(area).BuildTable(start, fast);
+    EXPECT_EQ(plain, fast);
+    // The corners under the arc do not see each other.
+    EXPECT_EQ(plain[TableIndex(3, 2)], -1);
+  }
+}
+
 TEST(RouteEquivalence, WholeRequestsOnFloorPlans) {
   for (std::uint32_t seed = 11; seed <= 12; ++seed) {
     Bench::PlanOptions o;
