@@ -1,8 +1,10 @@
 #pragma once
 // printf-style formatting with the Windows C runtime's wide-format rules:
 // in a wide format "%s" and "%c" take wide arguments ("%S", "%hs" and "%hc"
-// take narrow ones), "%I64d" and "%I32d" give the integer width, and the
-// exponent of "%e" and "%g" has at least three digits ("1.000000e+020").
+// take narrow ones), "%I64d" and "%I32d" give the integer width, "%ld" and
+// "%lu" take 32-bit values as long is on Windows (LONG, DWORD; a 64-bit value
+// goes with "%I64d" or "%lld"), and the exponent of "%e" and "%g" has at
+// least three digits ("1.000000e+020").
 
 #include <cstdarg>
 #include <string>

@@ -101,10 +101,6 @@ void FormatInteger(std::wstring& out, const Spec& spec, char type, std::va_list&
       text = isSigned ? FormatOne(CFormat(spec, "ll", type), va_arg(args, long long))
                       : FormatOne(CFormat(spec, "ll", type), va_arg(args, unsigned long long));
       break;
-    case Length::Long:
-      text = isSigned ? FormatOne(CFormat(spec, "l", type), va_arg(args, long))
-                      : FormatOne(CFormat(spec, "l", type), va_arg(args, unsigned long));
-      break;
     case Length::Size:
     case Length::PtrDiff:
       text = isSigned ? FormatOne(CFormat(spec, "t", type), va_arg(args, std::ptrdiff_t))
@@ -118,7 +114,7 @@ void FormatInteger(std::wstring& out, const Spec& spec, char type, std::va_list&
       text = isSigned ? FormatOne(CFormat(spec, "hh", type), va_arg(args, int))
                       : FormatOne(CFormat(spec, "hh", type), va_arg(args, unsigned int));
       break;
-    default:
+    default:  // "l" too: long is 32 bits on Windows (LONG, DWORD)
       text = isSigned ? FormatOne(CFormat(spec, "", type), va_arg(args, int))
                       : FormatOne(CFormat(spec, "", type), va_arg(args, unsigned int));
       break;

@@ -2,6 +2,10 @@
 
 #include "interfaces/win32/CrtFormat.h"
 
+#include <climits>
+
+#include "interfaces/win32/WinTypes.h"
+
 using qob::win32::CrtFormat;
 
 TEST(CrtFormat, ExponentsHaveThreeDigits) {
@@ -22,6 +26,11 @@ TEST(CrtFormat, ExponentsHaveThreeDigits) {
 TEST(CrtFormat, WindowsLengthAndTypeRules) {
   EXPECT_EQ(CrtFormat(L"%I64d", static_cast<long long>(1) << 40), L"1099511627776");
   EXPECT_EQ(CrtFormat(L"%I32d", -5), L"-5");
+  // long is 32 bits on Windows: "%ld" and "%lu" take LONG and DWORD values.
+  EXPECT_EQ(CrtFormat(L"%ld|%lu|%lx|%li|%5ld", static_cast<LONG>(-5), static_cast<DWORD>(0xFFFFFFFF),
+                      static_cast<DWORD>(255), static_cast<LONG>(INT_MIN), static_cast<LONG>(42)),
+            L"-5|4294967295|ff|-2147483648|   42");
+  EXPECT_EQ(CrtFormat(L"%lld", -(static_cast<long long>(1) << 40)), L"-1099511627776");
   EXPECT_EQ(CrtFormat(L"%S|%C|%lc", "ab", 'c', L'd'), L"ab|c|d");
   EXPECT_EQ(CrtFormat(L"%-4s|%4s|%.1s", L"ab", L"cd", L"ef"), L"ab  |  cd|e");
   EXPECT_EQ(CrtFormat(L"%*d|%-*d|", 4, 7, 3, 8), L"   7|8  |");
