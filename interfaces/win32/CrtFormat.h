@@ -4,7 +4,8 @@
 // take narrow ones), "%I64d" and "%I32d" give the integer width, "%ld" and
 // "%lu" take 32-bit values as long is on Windows (LONG, DWORD; a 64-bit value
 // goes with "%I64d" or "%lld"), and the exponent of "%e" and "%g" has at
-// least three digits ("1.000000e+020").
+// least three digits ("1.000000e+020"). Infinities and NaNs are written in
+// the old runtime's forms ("1.#INF00", "1.#INF00e+000", "-1.#IND", "1.#QNAN").
 
 #include <cstdarg>
 #include <string>

@@ -122,6 +122,49 @@ void FormatInteger(std::wstring& out, const Spec& spec, char type, std::va_list&
   AppendAscii(out, text);
 }
 
+// The old runtime writes an infinity or NaN as a number whose digits are
+// "1#INF", "1#QNAN", "1#SNAN" or "1#IND" (the negative quiet NaN that 0/0
+// gives): "%f" 1.#INF00, "%e" 1.#INF00e+000, "%g" 1.#INF. The characters are
+// cut and rounded as digits are, so "%.2f" gives 1.#J.
+std::string NonFiniteText(double value, const Spec& spec, char type) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  const bool negative = std::signbit(value);
+  std::string digits = "1#INF";
+  if (std::isnan(value)) {
+    const bool quiet = (bits >> 51 & 1) != 0;
+    const std::uint64_t payload = bits & ((std::uint64_t{1} << 51) - 1);
+    digits = !quiet ? "1#SNAN" : (negative && payload == 0) ? "1#IND" : "1#QNAN";
+  }
+  const bool general = type == 'g' || type == 'G';
+  const bool alternate = spec.flags.find('#') != std::string::npos;
+  int precision = spec.precision < 0 ? 6 : spec.precision;
+  if (general && precision == 0) precision = 1;
+  // Characters kept: the one before the point and the fraction (for "%g"
+  // the significant digits in all).
+  const std::size_t kept = static_cast<std::size_t>(general ? precision : precision + 1);
+  if (digits.size() < kept + 1) digits.resize(kept + 1, '0');
+  const bool roundUp = digits[kept] >= '5';
+  digits.resize(kept);
+  if (roundUp) ++digits.back();
+  std::string fraction = digits.substr(1);
+  if (general && !alternate) {
+    while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+  }
+  std::string text;
+  if (negative) {
+    text = "-";
+  } else if (spec.flags.find('+') != std::string::npos) {
+    text = "+";
+  } else if (spec.flags.find(' ') != std::string::npos) {
+    text = " ";
+  }
+  text += digits.substr(0, 1);
+  if (!fraction.empty() || alternate) text += "." + fraction;
+  if (type == 'e' || type == 'E') text += type == 'e' ? "e+000" : "E+000";
+  return text;
+}
+
 void FormatFloat(std::wstring& out, const Spec& spec, char type, std::va_list& args) {
   const bool exponent = type == 'e' || type == 'E' || type == 'g' || type == 'G';
   // With an exponent the width is applied after it has been widened.
@@ -136,10 +179,18 @@ void FormatFloat(std::wstring& out, const Spec& spec, char type, std::va_list& a
   if (spec.length == Length::LongDouble) {
     const long double value = va_arg(args, long double);
     finite = std::isfinite(value);
+    if (!finite && type != 'a' && type != 'A') {  // long double is double on Windows
+      AppendAscii(out, PadNumber(NonFiniteText(static_cast<double>(value), spec, type), spec, true));
+      return;
+    }
     text = FormatOne(CFormat(unpadded, "L", type), value);
   } else {
     const double value = va_arg(args, double);
     finite = std::isfinite(value);
+    if (!finite && type != 'a' && type != 'A') {
+      AppendAscii(out, PadNumber(NonFiniteText(value, spec, type), spec, true));
+      return;
+    }
     text = FormatOne(CFormat(unpadded, "", type), value);
   }
   if (exponent) text = PadNumber(WidenExponent(text), spec, finite);

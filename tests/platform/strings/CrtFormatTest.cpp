@@ -3,6 +3,8 @@
 #include "interfaces/win32/CrtFormat.h"
 
 #include <climits>
+#include <cmath>
+#include <limits>
 
 #include "interfaces/win32/WinTypes.h"
 
@@ -37,4 +39,25 @@ TEST(CrtFormat, WindowsLengthAndTypeRules) {
   EXPECT_EQ(CrtFormat(L"100%%"), L"100%");
   EXPECT_EQ(CrtFormat(L"%s", static_cast<const wchar_t*>(nullptr)), L"(null)");
   EXPECT_EQ(CrtFormat(L"%05.1f|%x|%X|%o", 3.14159, 255u, 255u, 8u), L"003.1|ff|FF|10");
+}
+
+TEST(CrtFormat, InfinityAndNanInTheOldRuntimeForms) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double indefinite = -nan;  // the negative quiet NaN that 0/0 gives
+  struct Case { const wchar_t* format; double value; const wchar_t* expected; };
+  for (const Case& c : {Case{L"%f", inf, L"1.#INF00"}, Case{L"%e", inf, L"1.#INF00e+000"},
+                        Case{L"%E", -inf, L"-1.#INF00E+000"}, Case{L"%g", inf, L"1.#INF"},
+                        Case{L"%g", -inf, L"-1.#INF"}, Case{L"%f", nan, L"1.#QNAN0"},
+                        Case{L"%e", nan, L"1.#QNAN0e+000"}, Case{L"%g", nan, L"1.#QNAN"},
+                        Case{L"%g", indefinite, L"-1.#IND"}, Case{L"%f", indefinite, L"-1.#IND00"},
+                        // Cut and rounded as digits are.
+                        Case{L"%.0f", inf, L"1"}, Case{L"%.1f", inf, L"1.$"},
+                        Case{L"%.2f", inf, L"1.#J"}, Case{L"%.3f", inf, L"1.#IO"},
+                        Case{L"%.2g", inf, L"1.$"}, Case{L"%.9f", inf, L"1.#INF00000"},
+                        // Signs and padding as for numbers.
+                        Case{L"%+g", inf, L"+1.#INF"}, Case{L"%10g|", inf, L"    1.#INF|"},
+                        Case{L"%-10g|", -inf, L"-1.#INF   |"}, Case{L"%09g", -inf, L"-001.#INF"}}) {
+    EXPECT_EQ(CrtFormat(c.format, c.value), c.expected) << c.format << " " << c.value;
+  }
 }
