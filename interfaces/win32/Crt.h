@@ -38,7 +38,8 @@ double _wtof(const wchar_t* text);
 // three exponent digits), otherwise the fixed form ("2.5", "100.", "0.",
 // "0.3333333333333333"); zeros at the end of the fraction are dropped and the
 // point stays, except that a fixed number with 'digits' digits before the
-// point has no point. Infinities and NaN give "1.#INF", "-1.#INF" and
-// "1.#QNAN". digits below 1 count as 1, above 300 as 300. The buffer must
-// hold digits + 8 characters. Returns the buffer.
+// point has no point. Infinities and NaN give "1.#INF", "-1.#INF",
+// "1.#QNAN" and, for the negative quiet NaN that 0/0 gives, "-1.#IND".
+// digits below 1 count as 1, above 300 as 300. The buffer must hold
+// digits + 8 characters. Returns the buffer.
 char* _gcvt(double value, int digits, char* buffer);

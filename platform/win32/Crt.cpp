@@ -122,7 +122,14 @@ char* _gcvt(double value, int digits, char* buffer) {
   if (buffer == nullptr) return buffer;
   digits = std::clamp(digits, 1, 300);
   if (std::isnan(value)) {
-    std::strcpy(buffer, std::signbit(value) ? "-1.#QNAN" : "1.#QNAN");
+    // The negative quiet NaN without payload (what 0/0 gives) is the
+    // runtime's "indefinite".
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    const bool quiet = (bits >> 51 & 1) != 0;
+    const bool indefinite = quiet && std::signbit(value) && (bits & ((std::uint64_t{1} << 51) - 1)) == 0;
+    std::strcpy(buffer, std::signbit(value) ? "-" : "");
+    std::strcat(buffer, !quiet ? "1.#SNAN" : indefinite ? "1.#IND" : "1.#QNAN");
     return buffer;
   }
   if (std::isinf(value)) {

@@ -55,6 +55,7 @@ TEST(GcvtTest, NonFiniteValues) {
   EXPECT_STREQ(_gcvt(std::numeric_limits<double>::infinity(), 16, buffer), "1.#INF");
   EXPECT_STREQ(_gcvt(-std::numeric_limits<double>::infinity(), 16, buffer), "-1.#INF");
   EXPECT_STREQ(_gcvt(std::numeric_limits<double>::quiet_NaN(), 16, buffer), "1.#QNAN");
+  EXPECT_STREQ(_gcvt(-std::numeric_limits<double>::quiet_NaN(), 16, buffer), "-1.#IND");
 }
 
 struct ItowCase {
