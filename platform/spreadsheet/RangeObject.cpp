@@ -50,6 +50,23 @@ bool InSheet(std::int64_t row, std::int64_t column) {
 
 }  // namespace
 
+HRESULT RangeArguments(const qob::com::DispArgs& args, const Worksheet* sheet, CellRect& out,
+                       EXCEPINFO* info) {
+  const VARIANT* first = args.At(0);
+  if (!first || args.IsMissing(0)) return DISP_E_PARAMNOTFOUND;
+  CellRect rect;
+  HRESULT hr = RangeArgument(*first, sheet, rect, info);
+  if (FAILED(hr)) return hr;
+  if (!args.IsMissing(1)) {
+    CellRect second;
+    hr = RangeArgument(*args.At(1), sheet, second, info);
+    if (FAILED(hr)) return hr;
+    rect = Union(rect, second);
+  }
+  out = rect;
+  return S_OK;
+}
+
 HRESULT RangeArgument(const VARIANT& arg, const Worksheet* sheet, CellRect& out, EXCEPINFO* info) {
   const VARIANT* v = &arg;
   if (v->vt == (VT_VARIANT | VT_BYREF) && v->pvarVal) v = v->pvarVal;
@@ -143,17 +160,8 @@ HRESULT RangeObject::Call(DISPID id, WORD flags, const DispArgs& args, VARIANT* 
     case 0x15C: return ReturnObject(result, new WorksheetObject(app_, book_, sheet_));
     case 0xC5: {
       // Relative to this range's top-left cell.
-      const VARIANT* first = args.At(0);
-      if (!first || args.IsMissing(0)) return DISP_E_PARAMNOTFOUND;
       CellRect rect;
-      HRESULT hr = RangeArgument(*first, sheet_, rect, info);
-      if (FAILED(hr)) return hr;
-      if (!args.IsMissing(1)) {
-        CellRect second;
-        hr = RangeArgument(*args.At(1), sheet_, second, info);
-        if (FAILED(hr)) return hr;
-        rect = Union(rect, second);
-      }
+      if (HRESULT hr = RangeArguments(args, sheet_, rect, info); FAILED(hr)) return hr;
       std::int64_t lastRow = std::int64_t{rect.last.row} + rect_.first.row - 1;
       std::int64_t lastColumn = std::int64_t{rect.last.column} + rect_.first.column - 1;
       if (!InSheet(lastRow, lastColumn)) return BadReference(info, L"Range");

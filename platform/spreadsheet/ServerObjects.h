@@ -147,4 +147,9 @@ class RangeObject final : public BookObject {
 HRESULT RangeArgument(const VARIANT& arg, const Worksheet* sheet, CellRect& out,
                       EXCEPINFO* info);
 
+// The rectangle of Range(Cell1[, Cell2]): the first argument's, or the one
+// spanning both. DISP_E_PARAMNOTFOUND without a first argument.
+HRESULT RangeArguments(const qob::com::DispArgs& args, const Worksheet* sheet, CellRect& out,
+                       EXCEPINFO* info);
+
 }  // namespace qob::spreadsheet

@@ -88,17 +88,8 @@ HRESULT WorksheetObject::Call(DISPID id, WORD flags, const DispArgs& args, VARIA
     case 0x6E: return SetResult(result, std::wstring_view(ToWide(sheet_->name())));
     case 0x1E6: return SetResult(result, static_cast<LONG>(book.indexOf(*sheet_) + 1));
     case 0xC5: {
-      const VARIANT* first = args.At(0);
-      if (!first || args.IsMissing(0)) return DISP_E_PARAMNOTFOUND;
       CellRect rect;
-      HRESULT hr = RangeArgument(*first, sheet_, rect, info);
-      if (FAILED(hr)) return hr;
-      if (!args.IsMissing(1)) {
-        CellRect second;
-        hr = RangeArgument(*args.At(1), sheet_, second, info);
-        if (FAILED(hr)) return hr;
-        rect = Union(rect, second);
-      }
+      if (HRESULT hr = RangeArguments(args, sheet_, rect, info); FAILED(hr)) return hr;
       return ReturnObject(result, new RangeObject(app_, book_, sheet_, rect));
     }
     case 0xEE: return ReturnObject(result, new RangeObject(app_, book_, sheet_, kWholeSheet));
