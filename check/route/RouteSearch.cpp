@@ -115,16 +115,24 @@ double SearchRouteToTargets(const std::vector<int>& table, const TGGePoly2D& are
       }
     }
     if (chosen) {
-      route.Reset();
-      for (int node : chosen->nodes) route.AppendNode(node == n ? start : v[static_cast<std::size_t>(node)], 0.0, 0);
-      route.AppendNode(t, 0.0, 0);
+      WriteRoute(route, &chosen->nodes, n, start, v, t);
     } else if (direct) {
-      route.Reset();
-      route.AppendNode(start, 0.0, 0);
-      route.AppendNode(t, 0.0, 0);
+      WriteRoute(route, nullptr, n, start, v, t);
     }
   }
   return best;
+}
+
+void WriteRoute(TGGePoly2D& route, const std::vector<int>* nodes, int n, const TADSGePoint3d& start,
+                const std::vector<TADSGePoint3d>& vertices, const TADSGePoint3d& target) {
+  route.Reset();
+  if (nodes) {
+    for (int node : *nodes)
+      route.AppendNode(node == n ? start : vertices[static_cast<std::size_t>(node)], 0.0, 0);
+  } else {
+    route.AppendNode(start, 0.0, 0);
+  }
+  route.AppendNode(target, 0.0, 0);
 }
 
 }  // namespace QobRoute

@@ -64,4 +64,9 @@ double SearchRouteToTargets(const std::vector<int>& table, const TGGePoly2D& are
 // The vertices of a polyline, in order.
 std::vector<TADSGePoint3d> VerticesOf(const TGGePoly2D& poly);
 
+// Replaces the route by start -> the record's vertices -> target (node n is
+// the start point), or by start -> target when nodes is null.
+void WriteRoute(TGGePoly2D& route, const std::vector<int>* nodes, int n, const TADSGePoint3d& start,
+                const std::vector<TADSGePoint3d>& vertices, const TADSGePoint3d& target);
+
 }  // namespace QobRoute

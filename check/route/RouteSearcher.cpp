@@ -175,13 +175,10 @@ double RouteSearcher::Search(TADSGePoint3d start, const std::vector<TADSGePoint3
       }
     }
     if (chosen >= 0) {
-      route.Reset();
-      for (int node : RecordOf(chosen, pred, dist).nodes) route.AppendNode(node == n ? start : m_v[static_cast<std::size_t>(node)], 0.0, 0);
-      route.AppendNode(t, 0.0, 0);
+      const PathRecord record = RecordOf(chosen, pred, dist);
+      WriteRoute(route, &record.nodes, n, start, m_v, t);
     } else if (direct) {
-      route.Reset();
-      route.AppendNode(start, 0.0, 0);
-      route.AppendNode(t, 0.0, 0);
+      WriteRoute(route, nullptr, n, start, m_v, t);
     }
   }
   return best;
